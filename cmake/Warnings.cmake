@@ -1,0 +1,33 @@
+# Strict warnings for the project's own code only. The framework's module
+# sources compile inside the plug-in target, so the flags go on our files.
+set(K48_WARNING_FLAGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+    -Woverloaded-virtual -Wcast-align -Wunused -Wnull-dereference -Wdouble-promotion
+    -Wformat=2 -Wimplicit-fallthrough)
+option(K48_WARNINGS_AS_ERRORS "Treat warnings in the project's own code as errors" ON)
+if(K48_WARNINGS_AS_ERRORS)
+    list(APPEND K48_WARNING_FLAGS -Werror)
+endif()
+
+# The framework's headers are not held to these flags: its module folder is
+# searched as a system folder for our files.
+function(k48_framework_as_system out)
+    if(JUCE_MODULES_DIR)
+        set(${out} -isystem "${JUCE_MODULES_DIR}" PARENT_SCOPE)
+    else()
+        set(${out} "" PARENT_SCOPE)
+    endif()
+endfunction()
+
+function(k48_project_warnings target)
+    if(NOT MSVC)
+        k48_framework_as_system(system_flags)
+        target_compile_options(${target} PRIVATE ${system_flags} ${K48_WARNING_FLAGS})
+    endif()
+endfunction()
+
+function(k48_source_warnings)
+    if(NOT MSVC)
+        k48_framework_as_system(system_flags)
+        set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "${system_flags};${K48_WARNING_FLAGS}")
+    endif()
+endfunction()

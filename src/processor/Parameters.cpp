@@ -1,0 +1,74 @@
+// The parameter layout and the one place where parameter changes enter the
+// engine.
+
+#include "processor/ParameterText.h"
+#include "processor/PluginProcessor.h"
+
+juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParameterLayout()
+{
+    juce::AudioProcessorValueTreeState::ParameterLayout layout;
+
+    addFloatParameter (layout, driveParamId, "Drive", driveValue, 0.0f, 18.0f, 0.1f, 0.465f,
+                       ParameterText::driveToText, ParameterText::textToValue);
+    addFloatParameter (layout, flavorParamId, "Flavor", flavorValue, 0.0f, 2.0f, 1.0f, 1.0f,
+                       ParameterText::flavorToText, ParameterText::textToValue);
+    addFloatParameter (layout, trimParamId, "Trim", trimValue, 0.0f, 30.0f, 0.1f, 1.0f,
+                       ParameterText::trimToText, ParameterText::textToValue);
+    addBoolParameter (layout, bypassParamId, "Bypass", bypassValue,
+                      ParameterText::switchToText, ParameterText::textToValue);
+    addBoolParameter (layout, matchParamId, "Match", matchValue,
+                      ParameterText::switchToText, ParameterText::textToValue);
+
+    return layout;
+}
+
+void PluginProcessor::addFloatParameter (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
+                                         const juce::String& id, const juce::String& name,
+                                         const std::atomic<float>& initial, float min, float max,
+                                         float interval, float skew, ValueToText valueToText,
+                                         TextToValue textToValue)
+{
+    parameterIds.add (id);
+
+    const auto attributes = juce::AudioParameterFloatAttributes()
+                                .withStringFromValueFunction (std::move (valueToText))
+                                .withValueFromStringFunction (std::move (textToValue));
+
+    layout.add (std::make_unique<juce::AudioParameterFloat> (
+        juce::ParameterID { id, 1 }, name, juce::NormalisableRange<float> (min, max, interval, skew),
+        initial.load(), attributes));
+}
+
+void PluginProcessor::addBoolParameter (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
+                                        const juce::String& id, const juce::String& name,
+                                        const std::atomic<float>& initial, ValueToText valueToText,
+                                        TextToValue textToValue)
+{
+    parameterIds.add (id);
+
+    // The switches share the float-typed text functions: a state goes in as
+    // 1.0 or 0.0, and any non-zero reading of typed text means on.
+    const auto attributes =
+        juce::AudioParameterBoolAttributes()
+            .withStringFromValueFunction ([toText = std::move (valueToText)] (bool on, int maximumLength)
+                                          { return toText (on ? 1.0f : 0.0f, maximumLength); })
+            .withValueFromStringFunction ([fromText = std::move (textToValue)] (const juce::String& text)
+                                          { return fromText (text) != 0.0f; });
+
+    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, 1 }, name,
+                                                            initial.load() != 0.0f, attributes));
+}
+
+void PluginProcessor::parameterChanged (const juce::String& parameterID, float newValue)
+{
+    if (parameterID == driveParamId)
+        driveValue.exchange (newValue);
+    else if (parameterID == flavorParamId)
+        flavorValue.exchange (newValue);
+    else if (parameterID == trimParamId)
+        trimValue.exchange (newValue);
+    else if (parameterID == bypassParamId)
+        bypassValue.exchange (newValue);
+    else if (parameterID == matchParamId)
+        matchChanged (newValue);
+}

@@ -1,0 +1,89 @@
+#include "processor/PluginProcessor.h"
+
+#include "processor/BusLayouts.h"
+
+PluginProcessor::PluginProcessor()
+    : juce::AudioProcessor (BusesProperties()
+                                .withInput ("Input", juce::AudioChannelSet::stereo(), true)
+                                .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
+      valueTreeState (*this, &undoManager, stateTypeId, createParameterLayout())
+{
+    for (const auto& id : parameterIds)
+        valueTreeState.addParameterListener (id, this);
+
+    wrapperTypeName = describeWrapperType (wrapperType);
+
+    setProcessingPrecision (juce::AudioProcessor::doublePrecision);
+    setLatencySamples (3);
+}
+
+PluginProcessor::~PluginProcessor()
+{
+    for (const auto& id : parameterIds)
+        valueTreeState.removeParameterListener (id, this);
+}
+
+juce::String PluginProcessor::describeWrapperType (WrapperType type)
+{
+    switch (type)
+    {
+        case wrapperType_VST:         return "VST";
+        case wrapperType_VST3:        return "VST3";
+        case wrapperType_AudioUnit:   return "AU";
+        case wrapperType_AudioUnitv3: return "AUv3";
+        case wrapperType_AAX:         return "AAX";
+        case wrapperType_Standalone:  return "Standalone";
+        case wrapperType_Unity:       return "Unity";
+        case wrapperType_LV2:         return "LV2";
+        case wrapperType_Undefined:   break;
+    }
+    return "Undefined";
+}
+
+juce::AudioProcessorParameter* PluginProcessor::getBypassParameter() const
+{
+    return valueTreeState.getParameter (bypassParamId);
+}
+
+bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
+{
+    return BusLayouts::isSupported (layouts);
+}
+
+void PluginProcessor::prepareToPlay (double, int)
+{
+    for (const auto& id : parameterIds)
+        if (auto* value = valueTreeState.getRawParameterValue (id))
+            parameterChanged (id, value->load());
+}
+
+void PluginProcessor::releaseResources() {}
+
+void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
+        buffer.clear (channel, 0, buffer.getNumSamples());
+}
+
+void PluginProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals noDenormals;
+    for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
+        buffer.clear (channel, 0, buffer.getNumSamples());
+}
+
+void PluginProcessor::matchChanged (float newValue)
+{
+    matchValue.exchange (newValue);
+}
+
+juce::AudioProcessorEditor* PluginProcessor::createEditor()
+{
+    return new juce::GenericAudioProcessorEditor (*this);
+}
+
+juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
+{
+    return new PluginProcessor();
+}

@@ -1,0 +1,106 @@
+// Host state: the state tree saved as the framework's binary XML, and the
+// "EXTRA" entries through which the editor and the preset browser keep the
+// plug-in's own settings.
+
+#include "processor/PluginProcessor.h"
+
+namespace
+{
+const juce::Identifier abSlotsType { "ABSlots" };
+const juce::Identifier idProperty { "id" };
+const juce::Identifier valueProperty { "value" };
+
+void dropABSlots (juce::ValueTree& tree)
+{
+    const auto slots = tree.getChildWithName (abSlotsType);
+    if (slots.isValid())
+        tree.removeChild (slots, nullptr);
+}
+} // namespace
+
+void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    const juce::ScopedLock lock (stateLock);
+    auto copy = valueTreeState.copyState();
+    dropABSlots (copy);
+
+    if (const auto xml = copy.createXml())
+        copyXmlToBinary (*xml, destData);
+}
+
+void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    const auto xml = getXmlFromBinary (data, sizeInBytes);
+    if (xml == nullptr)
+        return;
+
+    auto tree = juce::ValueTree::fromXml (*xml);
+    if (! tree.isValid())
+        return;
+
+    dropABSlots (tree);
+    const juce::ScopedLock lock (stateLock);
+    valueTreeState.replaceState (tree);
+}
+
+bool PluginProcessor::hasExtraEntries (juce::AudioProcessorValueTreeState& state)
+{
+    const auto copy = state.copyState();
+    for (const auto& child : copy)
+        if (child.getType().toString() == extraTypeName)
+            return true;
+    return false;
+}
+
+void PluginProcessor::setStateEntry (const juce::var& value, const juce::String& id, const juce::String& type)
+{
+    // The host may save or load the state on its own thread while the editor
+    // writes entries here, so every walk of the live tree holds stateLock.
+    const juce::ScopedLock lock (stateLock);
+    auto& state = valueTreeState.state;
+
+    bool matched = false;
+    for (auto child : state)
+    {
+        if (child.getType().toString().equalsIgnoreCase (type)
+            && child.getProperty (idProperty).toString().equalsIgnoreCase (id))
+        {
+            child.setProperty (valueProperty, value, &undoManager);
+            matched = true;
+        }
+    }
+
+    if (matched)
+        return;
+
+    juce::ValueTree entry (type);
+    entry.setProperty (idProperty, id, &undoManager);
+    entry.setProperty (valueProperty, value, &undoManager);
+    state.appendChild (entry, &undoManager);
+}
+
+juce::var PluginProcessor::getStateEntry (const juce::String& id, const juce::String& type) const
+{
+    const juce::ScopedLock lock (stateLock);
+    const auto& state = valueTreeState.state;
+
+    if (! state.getChildWithName (type).isValid())
+        return juce::String ("-1");
+
+    for (const auto& child : state)
+        if (child.getProperty (idProperty).toString().equalsIgnoreCase (id)
+            && child.getType().toString().equalsIgnoreCase (type))
+            return child.getProperty (valueProperty);
+
+    return juce::String ("-1");
+}
+
+void PluginProcessor::timerCallback (int timerID)
+{
+    if (timerID != 0)
+        return;
+
+    setStateEntry (1, redDotStateKey, extraTypeName);
+    redDotPending = 1;
+    stopTimer (0);
+}
