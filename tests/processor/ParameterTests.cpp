@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include "processor/PluginProcessor.h"
+
+namespace
+{
+juce::RangedAudioParameter& parameter (PluginProcessor& processor, const juce::String& id)
+{
+    auto* found = processor.valueTreeState.getParameter (id);
+    EXPECT_NE (found, nullptr) << id;
+    return *found;
+}
+
+// The text a host shows for a value in the parameter's own range.
+juce::String textAt (PluginProcessor& processor, const juce::String& id, float value)
+{
+    auto& p = parameter (processor, id);
+    return p.getText (p.convertTo0to1 (value), 64);
+}
+
+// The value in the parameter's own range that typed text selects.
+float valueForText (PluginProcessor& processor, const juce::String& id, const juce::String& text)
+{
+    auto& p = parameter (processor, id);
+    return p.convertFrom0to1 (p.getValueForText (text));
+}
+} // namespace
+
+TEST (Parameters, LayoutOrderNamesAndDefaults)
+{
+    PluginProcessor processor;
+    const auto& parameters = processor.getParameters();
+    ASSERT_EQ (parameters.size(), 5);
+
+    const char* names[] = { "Drive", "Flavor", "Trim", "Bypass", "Match" };
+    const float defaults[] = { 0.0f, 1.0f, 0.0f, 0.0f, 0.0f };
+    for (int index = 0; index < 5; ++index)
+    {
+        auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameters[index]);
+        ASSERT_NE (ranged, nullptr);
+        EXPECT_EQ (ranged->getName (64), names[index]);
+        EXPECT_EQ (ranged->getParameterID(), processor.parameterIds[index]);
+        EXPECT_FLOAT_EQ (ranged->convertFrom0to1 (ranged->getDefaultValue()), defaults[index]) << names[index];
+        EXPECT_TRUE (ranged->isAutomatable());
+    }
+
+    const juce::Array<juce::String> ids { "qv_k48_drive_s", "qv_k48_flavor_s", "qv_k48_trim_s",
+                                          "qv_k48_bypass_btn", "qv_k48_match_btn" };
+    EXPECT_EQ (processor.parameterIds, ids);
+}
+
+TEST (Parameters, RangesAndSkew)
+{
+    PluginProcessor processor;
+    struct Case
+    {
+        const char* id;
+        float start, end, interval, skew;
+    };
+    const Case cases[] = {
+        { "qv_k48_drive_s", 0.0f, 18.0f, 0.1f, 0.465f },
+        { "qv_k48_flavor_s", 0.0f, 2.0f, 1.0f, 1.0f },
+        { "qv_k48_trim_s", 0.0f, 30.0f, 0.1f, 1.0f },
+    };
+    for (const auto& c : cases)
+    {
+        const auto& range = parameter (processor, c.id).getNormalisableRange();
+        EXPECT_FLOAT_EQ (range.start, c.start) << c.id;
+        EXPECT_FLOAT_EQ (range.end, c.end) << c.id;
+        EXPECT_FLOAT_EQ (range.interval, c.interval) << c.id;
+        EXPECT_FLOAT_EQ (range.skew, c.skew) << c.id;
+        EXPECT_FALSE (range.symmetricSkew) << c.id;
+    }
+}
+
+TEST (Parameters, ValueToText)
+{
+    PluginProcessor processor;
+    struct Case
+    {
+        const char* id;
+        float value;
+        const char* text;
+    };
+    const Case cases[] = {
+        { "qv_k48_drive_s", 6.0f, "6.0 dB" },
+        { "qv_k48_drive_s", 0.0f, "0.0 dB" },
+        { "qv_k48_drive_s", 18.0f, "18.0 dB" },
+        { "qv_k48_flavor_s", 0.0f, "0" },
+        { "qv_k48_flavor_s", 1.0f, "1" },
+        { "qv_k48_flavor_s", 2.0f, "2" },
+        { "qv_k48_trim_s", 6.0f, "-6.0" },
+        { "qv_k48_trim_s", 0.0f, "0.0" },
+        { "qv_k48_trim_s", 30.0f, "-30.0" },
+        { "qv_k48_bypass_btn", 1.0f, "ON" },
+        { "qv_k48_bypass_btn", 0.0f, "OFF" },
+        { "qv_k48_match_btn", 1.0f, "ON" },
+        { "qv_k48_match_btn", 0.0f, "OFF" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (textAt (processor, c.id, c.value), c.text) << c.id << " at " << c.value;
+}
+
+TEST (Parameters, TextToValue)
+{
+    PluginProcessor processor;
+    struct Case
+    {
+        const char* id;
+        const char* text;
+        float value;
+    };
+    const Case cases[] = {
+        { "qv_k48_drive_s", "6", 6.0f },
+        { "qv_k48_drive_s", "6.0 dB", 6.0f },
+        { "qv_k48_drive_s", "40", 18.0f },
+        { "qv_k48_flavor_s", "2", 2.0f },
+        { "qv_k48_flavor_s", "0", 0.0f },
+        { "qv_k48_trim_s", "12.5", 12.5f },
+        { "qv_k48_bypass_btn", "1", 1.0f },
+        { "qv_k48_bypass_btn", "0.7", 1.0f },
+        { "qv_k48_bypass_btn", "0", 0.0f },
+        { "qv_k48_bypass_btn", "ON", 0.0f },
+        { "qv_k48_bypass_btn", "OFF", 0.0f },
+        { "qv_k48_match_btn", "0.7", 1.0f },
+        { "qv_k48_match_btn", "garbage", 0.0f },
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR (valueForText (processor, c.id, c.text), c.value, 1.0e-4f) << c.id << " typed " << c.text;
+}
+
+TEST (Parameters, ChangesReachTheAtomicsAndUnknownIdsAreIgnored)
+{
+    PluginProcessor processor;
+
+    processor.parameterChanged ("qv_k48_unknown", 5.0f);
+    processor.parameterChanged ("QV_K48_DRIVE_S", 5.0f);
+    EXPECT_EQ (processor.driveValue.load(), 0.0f);
+    EXPECT_EQ (processor.flavorValue.load(), 1.0f);
+    EXPECT_EQ (processor.trimValue.load(), 0.0f);
+    EXPECT_EQ (processor.bypassValue.load(), 0.0f);
+    EXPECT_EQ (processor.matchValue.load(), 0.0f);
+
+    auto& drive = parameter (processor, driveParamId);
+    drive.setValueNotifyingHost (drive.convertTo0to1 (7.5f));
+    EXPECT_FLOAT_EQ (processor.driveValue.load(), 7.5f);
+
+    auto& flavor = parameter (processor, flavorParamId);
+    flavor.setValueNotifyingHost (flavor.convertTo0to1 (2.0f));
+    EXPECT_FLOAT_EQ (processor.flavorValue.load(), 2.0f);
+
+    auto& trim = parameter (processor, trimParamId);
+    trim.setValueNotifyingHost (trim.convertTo0to1 (3.0f));
+    EXPECT_FLOAT_EQ (processor.trimValue.load(), 3.0f);
+
+    parameter (processor, bypassParamId).setValueNotifyingHost (1.0f);
+    EXPECT_FLOAT_EQ (processor.bypassValue.load(), 1.0f);
+}
+
+TEST (Parameters, HostBypassIsTheBypassParameter)
+{
+    PluginProcessor processor;
+    auto* bypass = processor.getBypassParameter();
+    ASSERT_NE (bypass, nullptr);
+    EXPECT_EQ (bypass, processor.valueTreeState.getParameter (bypassParamId));
+}
