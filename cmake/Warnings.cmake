@@ -3,6 +3,11 @@
 set(K48_WARNING_FLAGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
     -Woverloaded-virtual -Wcast-align -Wunused -Wnull-dereference -Wdouble-promotion
     -Wformat=2 -Wimplicit-fallthrough)
+# GCC 12 reports the framework's ListenerList iterator (inlined into our code)
+# as a dangling pointer; it is a known false positive of that compiler.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12)
+    list(APPEND K48_WARNING_FLAGS -Wno-dangling-pointer)
+endif()
 option(K48_WARNINGS_AS_ERRORS "Treat warnings in the project's own code as errors" ON)
 if(K48_WARNINGS_AS_ERRORS)
     list(APPEND K48_WARNING_FLAGS -Werror)
