@@ -1,6 +1,8 @@
 # Strict warnings for the project's own code only. The framework's module
 # sources compile inside the plug-in target, so the flags go on our files.
-set(K48_WARNING_FLAGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+# Shadowing is checked among locals only: the framework's base classes carry many
+# private members whose names are natural for locals in derived classes.
+set(K48_WARNING_FLAGS -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor
     -Woverloaded-virtual -Wcast-align -Wunused -Wnull-dereference -Wdouble-promotion
     -Wformat=2 -Wimplicit-fallthrough)
 # GCC 12 reports the framework's ListenerList iterator (inlined into our code)

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the whole test suite.
-# GUI tests need a display: without one the suite runs under Xvfb.
+# Installs what is missing, builds everything and runs the whole test suite:
+# first the cross-thread metering tests under ThreadSanitizer (their own
+# build folder), then every test through CTest. GUI tests need a display:
+# without one the suite runs under Xvfb.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build_dir="${BUILD_DIR:-$root/build}"
 
 bash "$root/scripts/build.sh"
+bash "$root/scripts/tsan.sh"
 
 cd "$build_dir"
 run=(ctest --output-on-failure --parallel "$(nproc)" --timeout 900)

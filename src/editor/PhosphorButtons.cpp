@@ -1,5 +1,7 @@
 #include "editor/PhosphorButtons.h"
 
+#include "theme/TrackedText.h"
+
 #include "theme/JuceCompat.h"
 
 namespace
@@ -51,9 +53,13 @@ void PhosphorTextButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAs
             textColour = level (theme, shouldDrawButtonAsHighlighted ? 0.7f : 0.3f);
     }
 
+    // Through the tracked-text path, which draws the characters the font
+    // lacks (the arrow of "A→B") as shapes of their own.
     g.setColour (textColour);
-    g.setFont (themeFont (theme, 11.0f));
-    g.drawText (getButtonText(), area, juce::Justification::centred, false);
+    const auto font = themeFont (theme, 11.0f);
+    g.setFont (font);
+    const float baseline = area.getCentreY() + (font.getAscent() - font.getDescent()) * 0.5f;
+    drawTrackedText (g, getButtonText(), area.getCentreX(), baseline, 0.0f, juce::Justification::horizontallyCentred);
 }
 
 //==============================================================================

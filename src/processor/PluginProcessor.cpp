@@ -1,17 +1,27 @@
 #include "processor/PluginProcessor.h"
 
+#include "editor/PluginEditor.h"
 #include "processor/BusLayouts.h"
 
 PluginProcessor::PluginProcessor()
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), true)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
-      valueTreeState (*this, &undoManager, stateTypeId, createParameterLayout())
+      valueTreeState (*this, &undoManager, stateTypeId, createParameterLayout()),
+      abStateSlots (valueTreeState)
 {
     for (const auto& id : parameterIds)
         valueTreeState.addParameterListener (id, this);
 
     wrapperTypeName = describeWrapperType (wrapperType);
+
+    presetStore.setStateLock (&stateLock);
+    if (! wrapperTypeName.equalsIgnoreCase ("AAX"))
+    {
+        presetStore.setValueTreeState (&valueTreeState);
+        presetStore.setUndoManager (&undoManager);
+        presetStore.loadDefaultPreset (*this);
+    }
 
     setProcessingPrecision (juce::AudioProcessor::doublePrecision);
     setLatencySamples (3);
@@ -50,37 +60,14 @@ bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
     return BusLayouts::isSupported (layouts);
 }
 
-void PluginProcessor::prepareToPlay (double, int)
-{
-    for (const auto& id : parameterIds)
-        if (auto* value = valueTreeState.getRawParameterValue (id))
-            parameterChanged (id, value->load());
-}
-
-void PluginProcessor::releaseResources() {}
-
-void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
-{
-    juce::ScopedNoDenormals noDenormals;
-    for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
-        buffer.clear (channel, 0, buffer.getNumSamples());
-}
-
-void PluginProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
-{
-    juce::ScopedNoDenormals noDenormals;
-    for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
-        buffer.clear (channel, 0, buffer.getNumSamples());
-}
-
 void PluginProcessor::matchChanged (float newValue)
 {
-    matchValue.exchange (newValue);
+    matchValue.exchange (meteringEngine.matchParameterChanged (newValue));
 }
 
 juce::AudioProcessorEditor* PluginProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new PluginEditor (*this);
 }
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()

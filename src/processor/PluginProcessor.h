@@ -5,11 +5,22 @@
 
 #include <atomic>
 #include <functional>
+#include <vector>
 
+#include "dsp/ChannelMap.h"
+#include "dsp/ClipperEngine.h"
+#include "dsp/DryDelayLine.h"
+#include "dsp/MeterSnapshot.h"
+#include "dsp/MeteringEngine.h"
+#include "dsp/Oversampler.h"
+#include "processor/ABStateSlots.h"
 #include "processor/Identifiers.h"
+#include "processor/PresetStore.h"
 
 // The plug-in as the host sees it: identity, the five automatable parameters
-// mirrored into atomics for the audio thread, accepted layouts and state.
+// mirrored into atomics for the audio thread, accepted layouts, state, and the
+// signal path (8x-oversampled clipper, ceiling, trim, LFE dry path) with the
+// meters around it.
 class PluginProcessor : public juce::AudioProcessor,
                         public juce::AudioProcessorValueTreeState::Listener,
                         public juce::MultiTimer
@@ -61,7 +72,14 @@ public:
     void setStateEntry (const juce::var& value, const juce::String& id, const juce::String& type);
     juce::var getStateEntry (const juce::String& id, const juce::String& type) const;
 
+    // The display name of the main input layout ("STEREO", "5.1", ...).
+    juce::String getChannelFormatName() const;
+
+    // Any thread: the readouts of the last processed block, one whole record.
+    MeterSnapshot getMeterSnapshot() const noexcept { return meteringEngine.readSnapshot(); }
+
     //==========================================================================
+    PresetStore presetStore;
     int redDotPending = 0;
     juce::String wrapperTypeName;
 
@@ -76,17 +94,31 @@ public:
 
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState valueTreeState;
+    ABStateSlots abStateSlots;
 
     int hostDisplayUpdatePending = 0;
 
+    juce::AudioBuffer<double> doubleBuffer;
+    Oversampler oversampler;
+    ClipperEngine clipperEngine;
+    MeteringEngine meteringEngine;
+    DryDelayLine dryDelayLine;
+    bool wasBypassed = false;
+
+    // Written only by prepareToPlay; the flags are read by the editor.
+    ChannelMap channelMap;
+    int lfeChannelIndex = -1;
+    std::atomic<bool> hasLfe { false };
+    std::atomic<bool> isSurroundLayout { false };
+    std::atomic<bool> hasHeightChannels { false };
+    std::vector<int> loudnessGroups;
+    std::vector<double> loudnessWeights;
+
+    // Audio thread's copy of the last snapshot; other threads use getMeterSnapshot.
+    MeterSnapshot meterSnapshot;
     std::atomic<bool> meterResetRequested { false };
 
 private:
-    // Guards the live state tree against the host's save and load on other
-    // threads; the framework keeps its own lock private. Never taken on the
-    // audio thread.
-    juce::CriticalSection stateLock;
-
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     void addFloatParameter (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
                             const juce::String& id, const juce::String& name,
@@ -102,6 +134,37 @@ private:
     void matchChanged (float newValue);
 
     static juce::String describeWrapperType (WrapperType type);
+
+    //==========================================================================
+    // The block routine.
+    void analyseChannelLayout();
+    void processDouble (juce::AudioBuffer<double>& buffer);
+    void processSlice (juce::AudioBuffer<double>& buffer);
+    bool isSignalActive (const juce::AudioBuffer<double>& buffer, int numSamples) const;
+    void runClipChain (juce::AudioBuffer<double>& buffer, int numSamples);
+    void clipMainChannels (juce::AudioBuffer<double>& buffer8x, int numSamples);
+    void applyCeiling (juce::AudioBuffer<double>& buffer, int numSamples, int numChannels);
+    void applyTrim (juce::AudioBuffer<double>& buffer, int numSamples, int numChannels);
+    void updateMeterSnapshot (const juce::AudioBuffer<double>& buffer, int numSamples);
+    void applyMatchGain (juce::AudioBuffer<double>& buffer, int numSamples, int numChannels, bool bypassed);
+
+    static void copyToDoubleBuffer (const juce::AudioBuffer<float>& source, int startSample, int numSamples,
+                                    juce::AudioBuffer<double>& target);
+    static void copyFromDoubleBuffer (const juce::AudioBuffer<double>& source, juce::AudioBuffer<float>& target,
+                                      int startSample, int numChannels, int numSamples);
+
+    // Guards the live state tree against the host's save and load on other
+    // threads; the framework keeps its own lock private. Never taken on the
+    // audio thread.
+    juce::CriticalSection stateLock;
+
+    // The block size of the last prepare: longer host blocks are cut into
+    // slices of this size, so no buffer is ever overrun.
+    int preparedBlockSize = 0;
+
+    // Where a block holds NaN or infinity, the meters are fed a cleaned copy
+    // on the bypass path (which hands the host's samples back untouched).
+    juce::AudioBuffer<double> cleanInput;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };

@@ -129,7 +129,8 @@ TEST (ProcessorState, ABSlotsAreNeverSavedAndDroppedOnLoad)
 TEST (ProcessorState, EntryCaseRulesAndDuplicates)
 {
     PluginProcessor processor;
-    EXPECT_EQ (processor.getStateEntry (presetNameKey, extraTypeName).toString(), "-1") << "no EXTRA child yet";
+    loadState (processor, bytesOfXml ("<K48Vorl><PARAM id=\"qv_k48_drive_s\" value=\"0\"/></K48Vorl>"));
+    EXPECT_EQ (processor.getStateEntry (presetNameKey, extraTypeName).toString(), "-1") << "no EXTRA child";
     EXPECT_FALSE (PluginProcessor::hasExtraEntries (processor.valueTreeState));
 
     processor.setStateEntry (1, redDotStateKey, extraTypeName);

@@ -1,0 +1,5 @@
+#pragma once
+
+// The processor's block routine as a host runs it, per layout, flavour and
+// signal level.
+void registerProcessBlockBenchmarks();

@@ -1,0 +1,122 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <array>
+#include <limits>
+#include <vector>
+
+#include "dsp/Biquad.h"
+#include "dsp/ClipStatistics.h"
+#include "dsp/ClipperChannelState.h"
+
+// The plug-in's sound: at the oversampled rate, each sample gets the drive
+// gain, a program-dependent gain reduction that acts only once the signal is
+// loud, the flavour's soft-clip curve with its filter, and a hard clamp to the
+// flavour's ceiling. The block's clip statistics are gathered on the way.
+class ClipperEngine
+{
+public:
+    enum Flavour { vintage = 0, modern = 1, sharp = 2 };
+
+    struct FlavourSettings
+    {
+        double responseMs;
+        double targetWeight;
+        double transientAmount;
+        double windowMs;
+    };
+
+    static constexpr std::array<FlavourSettings, 3> flavourSettings { {
+        { 160.0, 40.0, 0.3, 40.0 },   // VINTAGE
+        { 65.0, 60.0, 0.75, 15.0 },   // MODERN
+        { 100.0, 50.0, 0.55, 25.0 },  // SHARP
+    } };
+
+    // -0.3, -0.2 and -0.2 dBFS.
+    static constexpr std::array<double, 3> flavourCeilings { { 0.96605, 0.97724, 0.97724 } };
+
+    // Activity detector thresholds (-3.5 and -3.0 dBFS) and the level above
+    // which rises feed the window boost and the transient term (-9 dBFS).
+    static constexpr double detectorOffLevel = 0.66834;
+    static constexpr double detectorOnLevel = 0.70795;
+    static constexpr double riseLevel = 0.353975;
+
+    ClipperEngine();
+
+    // Every allocation: one state per clipped channel, windows sized for the
+    // longest flavour so that later resets never allocate.
+    void prepare (double oversampledRate, int blockSize, int numChannels);
+
+    // Drive in dB (0..18) and flavour (0..2); a new flavour restarts every
+    // channel's dynamics and filters.
+    void setParameters (float driveDb, int flavourIndex);
+
+    void updateCoefficients();
+    void reset();
+    void resetStatistics (int blockLength);
+
+    // Clips every channel of buffer8x but skipChannel in place, one channel
+    // state each in order, after resetting the statistics.
+    void processBlock (juce::AudioBuffer<double>& buffer8x, int skipChannel, int numSamples);
+
+    void processChannel (double* samples, int numSamples, ClipperChannelState& state, int channelIndex);
+
+    // The current flavour's soft-clip curve, limited to [-1, 1].
+    double shapeSample (double y) const noexcept;
+    static double shapeSample (double y, int flavourIndex) noexcept;
+
+    //==========================================================================
+    double getSampleRate() const noexcept { return sampleRate; }
+    int getNumChannels() const noexcept { return numChannels; }
+    int getFlavour() const noexcept { return flavour; }
+    double getDriveGain() const noexcept { return driveGain; }
+    double getCeiling() const noexcept { return ceiling; }
+
+    double getFollowW2() const noexcept { return followW2; }
+    double getFollowDamping() const noexcept { return followDamping; }
+    double getTargetWeight() const noexcept { return targetWeight; }
+    double getEnvAttack() const noexcept { return envAttack; }
+    double getEnvRelease() const noexcept { return envRelease; }
+    int getWindowLength() const noexcept { return windowLength; }
+    double getTransientAmount() const noexcept { return transientAmount; }
+    double getTransientRelease() const noexcept { return transientRelease; }
+    double getControlDt() const noexcept { return controlDt; }
+    int getControlInterval() const noexcept { return controlInterval; }
+    double getFadeStep() const noexcept { return fadeStep; }
+    const BiquadCoefficients& getVintageFilter() const noexcept { return vintageFilter; }
+    const BiquadCoefficients& getSharpFilter() const noexcept { return sharpFilter; }
+
+    std::vector<ClipperChannelState>& getChannelStates() noexcept { return channelStates; }
+    const std::vector<ClipperChannelState>& getChannelStates() const noexcept { return channelStates; }
+
+    ClipStatistics statistics;
+
+private:
+    double sampleRate = 384000.0;
+    int numChannels = 0;
+    int flavour = modern;
+    double driveGain = 1.0;
+    double ceiling = flavourCeilings[modern];
+
+    double followW2 = 0.0;
+    double followDamping = 0.0;
+    double targetWeight = 0.0;
+    double envAttack = 0.0;
+    double envRelease = 0.0;
+    int windowLength = 1;
+    double transientAmount = 0.0;
+    double transientRelease = 0.0;
+    double transientOnsetRatio = 1.0;  // below it the transient term is 0
+    double transientCapRatio = std::numeric_limits<double>::infinity(); // above it the term is capped at 3 dB
+    double controlDt = 0.0;
+    int controlInterval = 1;
+    double fadeStep = 0.0;
+    BiquadCoefficients vintageFilter;
+    BiquadCoefficients sharpFilter;
+
+    std::vector<ClipperChannelState> channelStates;
+
+    template <int flavourIndex>
+    void processChannelFor (double* samples, int numSamples, ClipperChannelState& state, int channelIndex);
+};

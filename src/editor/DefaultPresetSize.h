@@ -1,0 +1,25 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+// "Set Default Size": writes a window size into every Default preset file of
+// the preset tree. Each file keeps its own content; only its width and height
+// entries change (appended when missing). A file whose bytes are not a state
+// is left untouched.
+namespace DefaultPresetSize
+{
+struct Outcome
+{
+    juce::Array<juce::File> rewritten;
+    juce::Array<juce::File> skipped; // unreadable, empty, not a state, or not this plug-in's state
+    juce::Array<juce::File> failed;  // the write did not go through; the file is as it was
+};
+
+// The state blob with its size entries set, or an empty block when the blob
+// is not a readable state of this plug-in.
+juce::MemoryBlock withWindowSize (const juce::MemoryBlock& state, float width, float height);
+
+// Rewrites every Default preset ("Default" + extension, any letter case) in
+// the list from its own content.
+Outcome writeToDefaultPresets (const juce::Array<juce::File>& presetFiles, float width, float height);
+} // namespace DefaultPresetSize

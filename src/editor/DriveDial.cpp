@@ -1,0 +1,449 @@
+#include "editor/DriveDial.h"
+
+#include <cmath>
+#include <iterator>
+
+#include "theme/TrackedText.h"
+
+namespace
+{
+constexpr float signalTrackRadius = 122.0f;
+constexpr float clipRingRadius = 84.0f;
+constexpr float zeroMarkAngle = 135.0f;
+
+const juce::Colour signalTrackColour { 0xff806600 };
+const juce::Colour clipTrackColour { 0xff665000 };
+
+float degreesToRadians (float degrees) noexcept
+{
+    return juce::degreesToRadians (degrees);
+}
+
+juce::Path arcPath (float radius, float fromDegrees, float toDegrees)
+{
+    juce::Path path;
+    path.addCentredArc (DriveDial::centreX, DriveDial::centreY, radius, radius, 0.0f,
+                        degreesToRadians (fromDegrees), degreesToRadians (toDegrees), true);
+    return path;
+}
+
+juce::Path linePath (juce::Point<float> from, juce::Point<float> to)
+{
+    juce::Path path;
+    path.startNewSubPath (from);
+    path.lineTo (to);
+    return path;
+}
+
+juce::PathStrokeType mitredButt (float thickness)
+{
+    return juce::PathStrokeType (thickness, juce::PathStrokeType::mitered, juce::PathStrokeType::butt);
+}
+
+bool isCloseTo (float stored, float incoming, float tolerance) noexcept
+{
+    // Written so that a NaN on either side counts as a move.
+    return std::abs (incoming - stored) < tolerance;
+}
+
+constexpr int centred = juce::Justification::horizontallyCentred;
+constexpr int leftAligned = juce::Justification::left;
+} // namespace
+
+//==============================================================================
+DriveDial::DriveDial (PhosphorTheme* themeToUse, juce::RangedAudioParameter* drive)
+    : theme (themeToUse), parameter (drive)
+{
+    jassert (theme != nullptr);
+    jassert (parameter != nullptr);
+
+    if (parameter != nullptr)
+        attachment = std::make_unique<juce::ParameterAttachment> (*parameter, [this] (float) { repaint(); });
+
+    theme->addListener (this);
+
+    if (attachment != nullptr)
+        attachment->sendInitialUpdate();
+}
+
+DriveDial::~DriveDial()
+{
+    theme->removeListener (this);
+
+    // A drag cut short by the editor closing still ends its gesture for the host.
+    if (attachment != nullptr && dragGestureOpen)
+        attachment->endGesture();
+}
+
+//==============================================================================
+bool DriveDial::setSignalLevel (float dB)
+{
+    if (isCloseTo (signalLevelDb, dB, 0.02f))
+        return false;
+
+    signalLevelDb = dB;
+    repaint();
+    return true;
+}
+
+bool DriveDial::setClipActivity (float dB)
+{
+    if (isCloseTo (clipActivityDb, dB, 0.01f))
+        return false;
+
+    clipActivityDb = dB;
+    repaint();
+    return true;
+}
+
+float DriveDial::getNormalisedValue() const
+{
+    return parameter != nullptr ? juce::jlimit (0.0f, 1.0f, parameter->getValue()) : 0.0f;
+}
+
+float DriveDial::normalisedToDb (float normalised) const
+{
+    if (parameter == nullptr)
+        return 0.0f;
+
+    const auto& range = parameter->getNormalisableRange();
+    return range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, normalised)));
+}
+
+float DriveDial::getDriveDb() const
+{
+    return normalisedToDb (getNormalisedValue());
+}
+
+void DriveDial::setDbValue (float dB)
+{
+    if (attachment == nullptr)
+        return;
+
+    // Inside a drag every change belongs to the drag's gesture.
+    if (dragGestureOpen)
+        attachment->setValueAsPartOfGesture (dB);
+    else
+        attachment->setValueAsCompleteGesture (dB);
+}
+
+void DriveDial::setDriveDb (float dB)
+{
+    if (parameter == nullptr)
+        return;
+
+    const auto& range = parameter->getNormalisableRange();
+    setDbValue (range.snapToLegalValue (juce::jlimit (range.start, range.end, dB)));
+}
+
+void DriveDial::themeChanged()
+{
+    repaint();
+}
+
+//==============================================================================
+juce::Point<float> DriveDial::pointAt (float angleDegrees, float radius) noexcept
+{
+    const auto a = degreesToRadians (angleDegrees);
+    return { centreX + radius * std::sin (a), centreY - radius * std::cos (a) };
+}
+
+std::optional<float> DriveDial::signalArcEndAngle (float signalLevelDb) noexcept
+{
+    const float v = juce::jmin ((signalLevelDb + 30.0f) / 30.0f, 1.0f);
+    if (! (v > 0.001f)) // also no arc for a NaN
+        return std::nullopt;
+
+    return v * 285.0f - 150.0f;
+}
+
+int DriveDial::signalArcSegmentsTo (float endAngle) noexcept
+{
+    int count = 0;
+    while (count < signalSegmentCount && signalSegmentWidth * (float) count - 150.0f < endAngle)
+        ++count;
+    return count;
+}
+
+std::optional<float> DriveDial::clipRingEndAngle (float clipActivityDb) noexcept
+{
+    if (! (clipActivityDb > 0.001f))
+        return std::nullopt;
+
+    const float c = juce::jlimit (0.0f, 1.0f, clipActivityDb / 6.0f);
+    return c * 270.0f - 135.0f;
+}
+
+juce::Colour DriveDial::signalArcColour (float t) noexcept
+{
+    struct Stop
+    {
+        float position;
+        juce::uint32 argb;
+    };
+    static constexpr Stop stops[] = { { 0.0f, 0xff806600 }, { 0.33f, 0xff806600 }, { 0.67f, 0xffffd700 },
+                                      { 0.85f, 0xffffe14d }, { 0.93f, 0xffffe99b }, { 1.0f, 0xffffe99b } };
+
+    t = juce::jlimit (0.0f, 1.0f, t);
+    for (size_t k = 1; k < std::size (stops); ++k)
+    {
+        if (stops[k].position >= t)
+        {
+            const auto& below = stops[k - 1];
+            const auto& above = stops[k];
+            if (above.position == below.position)
+                return juce::Colour (above.argb);
+
+            const float proportion = (t - below.position) / (above.position - below.position);
+            return juce::Colour (below.argb).interpolatedWith (juce::Colour (above.argb), proportion);
+        }
+    }
+    return juce::Colour (0xffffe99b);
+}
+
+juce::String DriveDial::formatDrive (float dB)
+{
+    return (dB >= 0.0f ? "+" : "") + juce::String (dB, 1);
+}
+
+//==============================================================================
+void DriveDial::paint (juce::Graphics& g)
+{
+    g.addTransform (juce::AffineTransform::translation ((float) -originX, (float) -originY));
+
+    drawSignalTrack (g);
+    drawSignalArc (g);
+    drawZeroMark (g);
+    drawScaleTicks (g);
+    drawClipTrack (g);
+    drawClipRing (g);
+    drawKnobFace (g);
+    drawLabels (g);
+    drawValueText (g);
+    drawZeroLabel (g);
+}
+
+void DriveDial::drawSignalTrack (juce::Graphics& g)
+{
+    g.setColour (signalTrackColour.withAlpha ((juce::uint8) 46));
+    g.strokePath (arcPath (signalTrackRadius, -150.0f, 150.0f), mitredButt (15.0f));
+}
+
+void DriveDial::drawSignalArc (juce::Graphics& g)
+{
+    const auto endAngle = signalArcEndAngle (signalLevelDb);
+    if (! endAngle.has_value())
+        return;
+
+    const float v = (*endAngle + 150.0f) / 285.0f;
+    const auto key = (std::uint64_t) juce::roundToInt (v * 1000.0f);
+    const float end = *endAngle;
+
+    drawCachedGlow (g, signalArcGlow, key, { 99.0f, 113.0f, 274.0f, 274.0f }, 3,
+                    [end] (juce::Graphics& graphics)
+                    {
+                        for (int i = 0; i < signalSegmentCount; ++i)
+                        {
+                            const float start = signalSegmentWidth * (float) i - 150.0f;
+                            if (start >= end)
+                                break;
+
+                            const float segmentEnd = juce::jmin (end, start + signalSegmentWidth);
+                            graphics.setColour (signalArcColour (((float) i + 0.5f) / (float) signalSegmentCount));
+                            graphics.strokePath (arcPath (signalTrackRadius, start, segmentEnd), mitredButt (15.0f));
+                        }
+                    });
+}
+
+void DriveDial::drawZeroMark (juce::Graphics& g)
+{
+    drawGlowPath (g, zeroMarkGlow, 1, linePath (pointAt (zeroMarkAngle, 104.0f), pointAt (zeroMarkAngle, 141.0f)),
+                  theme->colourForLevel (0.95f), 3.0f, 2);
+}
+
+void DriveDial::drawScaleTicks (juce::Graphics& g)
+{
+    g.setColour (theme->colourForLevel (0.4f));
+    for (int i = -3; i <= 3; ++i)
+    {
+        const float angle = 45.0f * (float) i;
+        const float inner = (i == -3 || i == 0 || i == 3) ? 95.0f : 97.0f;
+        g.drawLine ({ pointAt (angle, inner), pointAt (angle, 105.0f) }, 1.4f);
+    }
+
+    g.setColour (theme->colourForLevel (0.18f));
+    for (int i = 0; i < 6; ++i)
+    {
+        const float angle = -112.5f + 45.0f * (float) i;
+        g.drawLine ({ pointAt (angle, 100.0f), pointAt (angle, 105.0f) }, 0.8f);
+    }
+}
+
+void DriveDial::drawClipTrack (juce::Graphics& g)
+{
+    g.setColour (clipTrackColour.withAlpha ((juce::uint8) 76));
+    g.strokePath (arcPath (clipRingRadius, -135.0f, 135.0f), mitredButt (8.0f));
+}
+
+void DriveDial::drawClipRing (juce::Graphics& g)
+{
+    const auto endAngle = clipRingEndAngle (clipActivityDb);
+    if (! endAngle.has_value())
+        return;
+
+    const float c = (*endAngle + 135.0f) / 270.0f;
+    drawGlowPath (g, clipRingGlow, (std::uint64_t) juce::roundToInt (c * 1000.0f),
+                  arcPath (clipRingRadius, -135.0f, *endAngle), theme->colourForLevel (0.95f), 8.0f, 1);
+}
+
+void DriveDial::drawKnobFace (juce::Graphics& g)
+{
+    const juce::Rectangle<float> face { 166.0f, 180.0f, 140.0f, 140.0f };
+    g.setColour (theme->backgroundColour);
+    g.fillEllipse (face);
+    g.setColour (theme->colourForLevel (0.3f));
+    g.drawEllipse (face, 1.2f);
+    g.setColour (theme->colourForLevel (0.55f).withAlpha (0.3f));
+    g.drawEllipse (face, 0.5f);
+    g.setColour (theme->colourForLevel (0.18f));
+    g.drawEllipse ({ 178.0f, 192.0f, 116.0f, 116.0f }, 0.5f);
+}
+
+void DriveDial::drawLabels (juce::Graphics& g)
+{
+    g.setColour (theme->colourForLevel (0.4f));
+    g.setFont (theme->getFont (11.0f));
+    drawTrackedText (g, "DRIVE", centreX, 226.0f, 4.0f, centred);
+    g.setFont (theme->getFont (9.0f));
+    drawTrackedText (g, "dB", centreX, 282.0f, 2.0f, centred);
+}
+
+void DriveDial::drawValueText (juce::Graphics& g)
+{
+    g.setFont (theme->getFont (30.0f));
+    drawGlowText (g, valueTextGlow, formatDrive (getDriveDb()), centreX, 263.0f, 0.0f,
+                  theme->colourForLevel (0.7f), centred);
+}
+
+void DriveDial::drawZeroLabel (juce::Graphics& g)
+{
+    g.setFont (theme->getFont (9.0f));
+    drawGlowText (g, zeroLabelGlow, "0 dBFS", 348.0f, 361.0f, 1.0f, theme->colourForLevel (0.7f), leftAligned);
+}
+
+//==============================================================================
+juce::String DriveDial::hoverTextAt (juce::Point<int> designPoint) const
+{
+    const auto p = designPoint.toFloat();
+    const float dx = p.x - centreX;
+    const float dy = centreY - p.y;
+    const float d = std::sqrt (dx * dx + dy * dy);
+
+    if (d > 107.0f && d < 145.0f)
+    {
+        const float angle = juce::radiansToDegrees (std::atan2 (dx, dy));
+        if (std::abs (angle - zeroMarkAngle) < 8.0f)
+            return "0 dBFS -- the vorl  anything above this line is shaped by the clipper";
+        return "Signal arc -- peak level approaching the vorl  0 dBFS is the vorl itself";
+    }
+
+    if (d > 76.0f && d < 92.0f)
+    {
+        if (clipActivityDb > 0.001f)
+            return "Clip ring -- how deep the signal is into the clipper  2-3 dB is a strong setting";
+        return "Clip ring -- dark until the signal crosses the vorl, then shows the depth";
+    }
+
+    if (d <= 70.0f)
+    {
+        if (getDriveDb() <= 0.005f)
+            return "DRIVE -- no drive added  a hot program is still clipped at its peaks";
+        return "DRIVE -- push peaks into the clipper, aim 2-3 dB  Shift drag holds level";
+    }
+
+    return {};
+}
+
+void DriveDial::mouseMove (const juce::MouseEvent& event)
+{
+    if (onHoverText)
+        onHoverText (hoverTextAt (event.getPosition() + juce::Point<int> (originX, originY)));
+}
+
+void DriveDial::mouseExit (const juce::MouseEvent&)
+{
+    if (onHoverText)
+        onHoverText ({});
+}
+
+void DriveDial::mouseDown (const juce::MouseEvent& event)
+{
+    if (attachment != nullptr && ! dragGestureOpen)
+    {
+        attachment->beginGesture();
+        dragGestureOpen = true;
+    }
+
+    dragStartValue = getNormalisedValue();
+    dragStartDb = getDriveDb();
+    dragStartY = event.getPosition().y;
+
+    holding = event.mods.isShiftDown() && event.mods.isLeftButtonDown();
+    if (holding && onShiftDragStart)
+        onShiftDragStart();
+}
+
+void DriveDial::mouseDrag (const juce::MouseEvent& event)
+{
+    const bool fine = event.mods.isCtrlDown() || event.mods.isRightButtonDown();
+    const float factor = fine ? 0.1f : 1.0f;
+    const float n = dragStartValue + (float) (dragStartY - event.getPosition().y) * 0.005f * factor;
+
+    setDbValue (normalisedToDb (n));
+
+    if (holding && onShiftDragDelta)
+        onShiftDragDelta (getDriveDb() - dragStartDb);
+}
+
+void DriveDial::mouseUp (const juce::MouseEvent&)
+{
+    if (holding)
+    {
+        if (onShiftDragEnd)
+            onShiftDragEnd();
+        holding = false;
+    }
+
+    if (attachment != nullptr && dragGestureOpen)
+    {
+        dragGestureOpen = false;
+        attachment->endGesture();
+    }
+}
+
+void DriveDial::mouseDoubleClick (const juce::MouseEvent& event)
+{
+    setDbValue (0.0f);
+
+    // Should the double-click arrive while the button is still held, the rest
+    // of that press continues from the reset value instead of undoing it.
+    if (dragGestureOpen)
+    {
+        dragStartValue = getNormalisedValue();
+        dragStartY = event.getPosition().y;
+        if (holding && onShiftDragDelta)
+            onShiftDragDelta (getDriveDb() - dragStartDb);
+    }
+}
+
+void DriveDial::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
+{
+    if (event.mods.isAnyMouseButtonDown())
+        return;
+
+    const float dy = wheel.isReversed ? -wheel.deltaY : wheel.deltaY;
+    if (dy == 0.0f)
+        return;
+
+    setDbValue (normalisedToDb (getNormalisedValue() + dy * 0.04f));
+}

@@ -1,0 +1,69 @@
+#include "editor/MeterRefresh.h"
+
+#include "processor/PluginProcessor.h"
+
+#include <cmath>
+#include <limits>
+
+namespace MeterRefresh
+{
+MeterReadings read (PluginProcessor& processor)
+{
+    const auto& metering = processor.meteringEngine;
+
+    MeterReadings readings;
+    readings.snapshot = processor.getMeterSnapshot();
+    readings.trimValue = processor.trimValue.load();
+    readings.inputShortTermLufs = metering.getInputShortTermLufs();
+    readings.outputShortTermLufs = metering.getOutputShortTermLufs();
+    readings.capturedDifferenceDb = metering.getCapturedDifferenceDb();
+    return readings;
+}
+
+bool takeMatchCancelled (PluginProcessor& processor)
+{
+    return processor.meteringEngine.takeMatchCancelled();
+}
+
+juce::String channelFormatName (PluginProcessor& processor)
+{
+    return processor.getChannelFormatName();
+}
+
+float loudnessDifference (float inputLufs, float outputLufs) noexcept
+{
+    constexpr float noMeasurement = -100.0f;
+    if (! (inputLufs > noMeasurement) || ! (outputLufs > noMeasurement))
+        return std::numeric_limits<float>::quiet_NaN();
+    return inputLufs - outputLufs;
+}
+
+ReadoutSnapshot makeReadoutSnapshot (const MeterReadings& readings, bool matchEngaged)
+{
+    const auto& s = readings.snapshot;
+
+    ReadoutSnapshot r;
+    r.inputPeakDb = s.inputPeakDb;
+    r.clipDepthDb = s.clipDepthDb;
+    r.clipPercent = s.clipPercent;
+    r.trimDb = -readings.trimValue;
+    r.truePeakDb = s.truePeakDb;
+    r.truePeakMaxDb = s.truePeakMaxDb;
+    r.integratedLufs = s.integratedLufs;
+    r.loudnessRange = s.loudnessRange;
+    r.lfePeakDb = s.lfePeakDb;
+    r.clipShareFront = s.clipShareFront;
+    r.clipShareSurround = s.clipShareSurround;
+    r.clipShareHeight = s.clipShareHeight;
+    r.loudnessValid = s.loudnessValid;
+    r.matchEngaged = matchEngaged;
+
+    const float difference = loudnessDifference (readings.inputShortTermLufs, readings.outputShortTermLufs);
+    if (! matchEngaged)
+        r.setMatchValue (difference);
+    else
+        r.setMatchValue (std::isfinite (difference) ? difference - readings.capturedDifferenceDb
+                                                    : std::numeric_limits<float>::quiet_NaN());
+    return r;
+}
+} // namespace MeterRefresh

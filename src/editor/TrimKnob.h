@@ -1,0 +1,67 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+#include "theme/PhosphorTheme.h"
+
+// The small TRIM knob of the readout panel: diagonal drag, wheel and
+// double-click edit the Trim parameter (0 to 30 dB of attenuation), shown as
+// an arc and a pointer. Every edit of Trim from the editor goes through the
+// gesture methods below, so a drag here, the DRIVE dial's Shift-drag, a wheel
+// step and a typed value never nest change gestures.
+class TrimKnob : public juce::Component,
+                 public PhosphorTheme::Listener
+{
+public:
+    TrimKnob (PhosphorTheme* theme, juce::RangedAudioParameter* trim);
+    ~TrimKnob() override;
+
+    std::function<void (float trimDb)> onValueChanged; // the parameter's value reached the knob
+    std::function<void (const juce::String&)> onHoverText;
+
+    // Trim in dB of attenuation, read from the parameter.
+    float getPlainValue() const;
+
+    // Gestures on Trim. Begin and end pair up (nested begins are counted and
+    // only the outermost reaches the host); a complete-gesture value set
+    // while a gesture is open becomes a step of that gesture.
+    void beginGesture();
+    void setValueAsPartOfGesture (float trimDb);
+    void endGesture();
+    void setValueAsCompleteGesture (float trimDb);
+    bool isGestureOpen() const noexcept { return gestureDepth > 0; }
+
+    // Pointer angle in degrees (0 at twelve o'clock, clockwise) for a Trim
+    // value: +150 for no attenuation, -150 for 30 dB.
+    static float pointerAngle (float trimDb) noexcept;
+
+    void themeChanged() override;
+
+    void paint (juce::Graphics& g) override;
+    void mouseEnter (const juce::MouseEvent& event) override;
+    void mouseExit (const juce::MouseEvent& event) override;
+    void mouseDown (const juce::MouseEvent& event) override;
+    void mouseDrag (const juce::MouseEvent& event) override;
+    void mouseUp (const juce::MouseEvent& event) override;
+    void mouseDoubleClick (const juce::MouseEvent& event) override;
+    void mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
+
+    static constexpr float maximumTrimDb = 30.0f;
+
+private:
+    PhosphorTheme* theme;
+    juce::RangedAudioParameter* parameter;
+    std::unique_ptr<juce::ParameterAttachment> attachment;
+
+    float dragStartTrim = 0.0f;
+    int dragStartX = 0;
+    int dragStartY = 0;
+    bool dragGestureOpen = false;
+    int gestureDepth = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TrimKnob)
+};

@@ -1,0 +1,305 @@
+// What the processor does with every audio block and how it gets ready for
+// them: 64-bit blocks in place, 32-bit blocks through a 64-bit work buffer,
+// then one routine for the whole signal path and the meters.
+
+#include "processor/PluginProcessor.h"
+
+#include "processor/ChannelLayout.h"
+
+#include <cmath>
+
+namespace
+{
+bool containsNonFinite (const juce::AudioBuffer<double>& buffer, int numChannels, int numSamples) noexcept
+{
+    for (int channel = 0; channel < numChannels; ++channel)
+    {
+        const auto* samples = buffer.getReadPointer (channel);
+        double sum = 0.0;
+        for (int i = 0; i < numSamples; ++i)
+            sum += samples[i] * 0.0; // NaN or infinity anywhere makes the sum NaN
+        if (sum != 0.0)
+            return true;
+    }
+    return false;
+}
+
+// Non-finite samples become silence.
+void replaceNonFinite (const juce::AudioBuffer<double>& source, juce::AudioBuffer<double>& target,
+                       int numChannels, int numSamples) noexcept
+{
+    for (int channel = 0; channel < numChannels; ++channel)
+    {
+        const auto* in = source.getReadPointer (channel);
+        auto* out = target.getWritePointer (channel);
+        for (int i = 0; i < numSamples; ++i)
+            out[i] = std::isfinite (in[i]) ? in[i] : 0.0;
+    }
+}
+} // namespace
+
+//==============================================================================
+void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    const int blockSize = juce::jmax (maximumExpectedSamplesPerBlock, 1);
+
+    for (const auto& id : parameterIds)
+        if (auto* value = valueTreeState.getRawParameterValue (id))
+            parameterChanged (id, value->load());
+
+    analyseChannelLayout();
+
+    const int ins = juce::jmax (getTotalNumInputChannels(), 1);
+    doubleBuffer.setSize (juce::jmax (getMainBusNumInputChannels(), 1), blockSize);
+    cleanInput.setSize (ins, blockSize);
+
+    oversampler.prepare (sampleRate, blockSize, ins);
+
+    clipperEngine.prepare (8.0 * sampleRate, blockSize, channelMap.mainChannelCount);
+    clipperEngine.setParameters (driveValue.load(), static_cast<int> (std::lroundf (flavorValue.load())));
+
+    meteringEngine.prepare (sampleRate, channelMap, loudnessGroups, loudnessWeights);
+    meterSnapshot = getMeterSnapshot();
+
+    dryDelayLine.prepare (oversampler.getLatencySamples(), static_cast<int> (channelMap.lfeChannels.size()), blockSize);
+
+    setLatencySamples (3);
+    wasBypassed = bypassValue.load() > 0.5f;
+    preparedBlockSize = blockSize;
+}
+
+void PluginProcessor::releaseResources()
+{
+    oversampler.reset();
+    clipperEngine.reset();
+}
+
+void PluginProcessor::analyseChannelLayout()
+{
+    const auto set = getBusCount (true) > 0 ? getChannelLayoutOfBus (true, 0) : juce::AudioChannelSet();
+    auto info = ChannelLayout::analyseChannelLayout (set, getTotalNumInputChannels());
+
+    channelMap = std::move (info.channelMap);
+    lfeChannelIndex = info.lfeChannelIndex;
+    hasLfe = info.hasLfe;
+    isSurroundLayout = info.isSurroundLayout;
+    hasHeightChannels = info.hasHeightChannels;
+    loudnessGroups = std::move (info.loudnessGroups);
+    loudnessWeights = std::move (info.loudnessWeights);
+}
+
+juce::String PluginProcessor::getChannelFormatName() const
+{
+    // Analysed afresh from the bus, so the message thread never reads the map
+    // that prepareToPlay rebuilds; both agree on every accepted layout.
+    const auto set = getBusCount (true) > 0 ? getChannelLayoutOfBus (true, 0) : juce::AudioChannelSet();
+    return ChannelLayout::getChannelFormatName (set);
+}
+
+//==============================================================================
+void PluginProcessor::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+{
+    if (buffer.getNumSamples() > 0)
+        processDouble (buffer);
+}
+
+void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    const int numSamples = buffer.getNumSamples();
+    if (numSamples <= 0)
+        return;
+
+    // A host block longer than promised is taken in prepared-size slices, so
+    // the work buffer never grows on the audio thread.
+    const int sliceSize = preparedBlockSize > 0 ? preparedBlockSize : numSamples;
+    for (int start = 0; start < numSamples; start += sliceSize)
+    {
+        const int length = juce::jmin (sliceSize, numSamples - start);
+        copyToDoubleBuffer (buffer, start, length, doubleBuffer);
+        processDouble (doubleBuffer);
+        copyFromDoubleBuffer (doubleBuffer, buffer, start, buffer.getNumChannels(), length);
+    }
+}
+
+void PluginProcessor::copyToDoubleBuffer (const juce::AudioBuffer<float>& source, int startSample, int numSamples,
+                                          juce::AudioBuffer<double>& target)
+{
+    target.setSize (source.getNumChannels(), numSamples, false, false, true);
+    for (int channel = 0; channel < source.getNumChannels(); ++channel)
+    {
+        const auto* in = source.getReadPointer (channel, startSample);
+        auto* out = target.getWritePointer (channel);
+        for (int i = 0; i < numSamples; ++i)
+            out[i] = static_cast<double> (in[i]);
+    }
+}
+
+void PluginProcessor::copyFromDoubleBuffer (const juce::AudioBuffer<double>& source, juce::AudioBuffer<float>& target,
+                                            int startSample, int numChannels, int numSamples)
+{
+    for (int channel = 0; channel < numChannels; ++channel)
+    {
+        const auto* in = source.getReadPointer (channel);
+        auto* out = target.getWritePointer (channel, startSample);
+        for (int i = 0; i < numSamples; ++i)
+            out[i] = static_cast<float> (in[i]);
+    }
+}
+
+void PluginProcessor::processDouble (juce::AudioBuffer<double>& buffer)
+{
+    const juce::ScopedNoDenormals noDenormals;
+
+    const int numSamples = buffer.getNumSamples();
+    for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
+        if (channel < buffer.getNumChannels())
+            buffer.clear (channel, 0, numSamples);
+
+    // Before the first prepare there is nothing sized to run on: the block
+    // passes as the host gave it.
+    if (numSamples == 0 || preparedBlockSize <= 0)
+        return;
+
+    if (numSamples <= preparedBlockSize)
+    {
+        processSlice (buffer);
+        return;
+    }
+
+    for (int start = 0; start < numSamples; start += preparedBlockSize)
+    {
+        const int length = juce::jmin (preparedBlockSize, numSamples - start);
+        juce::AudioBuffer<double> slice (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
+        processSlice (slice);
+    }
+}
+
+void PluginProcessor::processSlice (juce::AudioBuffer<double>& buffer)
+{
+    const int numSamples = buffer.getNumSamples();
+    const int ins = juce::jmin (getTotalNumInputChannels(), buffer.getNumChannels());
+    const bool bypassed = bypassValue.load() > 0.5f;
+
+    // NaN or infinity from upstream must not poison the filter histories, the
+    // clipper states and the loudness sums for the rest of the session.
+    const juce::AudioBuffer<double>* measured = &buffer;
+    if (containsNonFinite (buffer, ins, numSamples))
+    {
+        if (bypassed)
+        {
+            replaceNonFinite (buffer, cleanInput, juce::jmin (ins, cleanInput.getNumChannels()), numSamples);
+            measured = &cleanInput;
+        }
+        else
+        {
+            replaceNonFinite (buffer, buffer, ins, numSamples);
+        }
+    }
+
+    const bool active = isSignalActive (*measured, numSamples);
+    if (active && ! signalActive)
+        meteringEngine.reset (false);
+    signalActive = active;
+
+    if (meterResetRequested.exchange (false))
+        meteringEngine.reset (false);
+
+    meteringEngine.processInputBlock (*measured, numSamples);
+
+    clipperEngine.setParameters (driveValue.load(), static_cast<int> (std::lroundf (flavorValue.load())));
+
+    if (bypassed)
+    {
+        wasBypassed = true;
+        applyMatchGain (buffer, numSamples, ins, true);
+        return;
+    }
+
+    if (wasBypassed)
+    {
+        clipperEngine.reset();
+        wasBypassed = false;
+    }
+
+    runClipChain (buffer, numSamples);
+    applyCeiling (buffer, numSamples, ins);
+    applyTrim (buffer, numSamples, ins);
+    updateMeterSnapshot (buffer, numSamples);
+    applyMatchGain (buffer, numSamples, ins, false);
+}
+
+bool PluginProcessor::isSignalActive (const juce::AudioBuffer<double>& buffer, int numSamples) const
+{
+    auto* playHead = getPlayHead();
+    if (playHead == nullptr)
+        return true;
+
+    const auto position = playHead->getPosition();
+    if (! position.hasValue() || position->getIsPlaying())
+        return true;
+
+    return buffer.getMagnitude (0, numSamples) > 1.0e-5;
+}
+
+void PluginProcessor::runClipChain (juce::AudioBuffer<double>& buffer, int numSamples)
+{
+    dryDelayLine.capture (buffer, channelMap.lfeChannels, numSamples);
+    oversampler.processUp (buffer, numSamples);
+    clipMainChannels (oversampler.getOversampledBuffer(), 8 * numSamples);
+    oversampler.processDown (buffer, numSamples);
+    dryDelayLine.process (buffer, channelMap.lfeChannels, numSamples);
+}
+
+void PluginProcessor::clipMainChannels (juce::AudioBuffer<double>& buffer8x, int numSamples)
+{
+    // One clipper state per main channel, in channel order. Every LFE-type
+    // channel is skipped (a layout may carry LFE and LFE2), so no main channel
+    // is ever left without a state.
+    const int length = juce::jmax (juce::jmin (numSamples, buffer8x.getNumSamples()), 0);
+    clipperEngine.resetStatistics (length);
+
+    auto& states = clipperEngine.getChannelStates();
+    const auto count = juce::jmin (channelMap.mainChannels.size(), states.size());
+    for (size_t index = 0; index < count; ++index)
+    {
+        const int channel = channelMap.mainChannels[index];
+        if (channel < buffer8x.getNumChannels())
+            clipperEngine.processChannel (buffer8x.getWritePointer (channel), length, states[index], static_cast<int> (index));
+    }
+}
+
+void PluginProcessor::applyCeiling (juce::AudioBuffer<double>& buffer, int numSamples, int numChannels)
+{
+    // Only the main channels are clamped; every LFE channel keeps its dry level.
+    const double ceiling = clipperEngine.getCeiling();
+    for (const int channel : channelMap.mainChannels)
+    {
+        if (channel >= numChannels)
+            continue;
+        auto* samples = buffer.getWritePointer (channel);
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = samples[i] < -ceiling ? -ceiling : std::min (ceiling, samples[i]);
+    }
+}
+
+void PluginProcessor::applyTrim (juce::AudioBuffer<double>& buffer, int numSamples, int numChannels)
+{
+    const float trimDb = -trimValue.load();
+    const float gain = trimDb <= -100.0f ? 0.0f : std::pow (10.0f, trimDb * 0.05f);
+    if (std::abs (gain - 1.0f) <= 1.0e-6f || buffer.hasBeenCleared())
+        return;
+
+    for (int channel = 0; channel < numChannels; ++channel)
+        juce::FloatVectorOperations::multiply (buffer.getWritePointer (channel), static_cast<double> (gain), numSamples);
+}
+
+void PluginProcessor::updateMeterSnapshot (const juce::AudioBuffer<double>& buffer, int numSamples)
+{
+    meterSnapshot = meteringEngine.updateMeterSnapshot (buffer, numSamples, clipperEngine.statistics);
+}
+
+void PluginProcessor::applyMatchGain (juce::AudioBuffer<double>& buffer, int numSamples, int numChannels, bool bypassed)
+{
+    if (matchValue.load() > 0.5f)
+        meteringEngine.applyMatchGain (buffer, numSamples, numChannels, bypassed);
+}

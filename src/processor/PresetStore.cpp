@@ -1,0 +1,108 @@
+#include "processor/PresetStore.h"
+
+#include "processor/Identifiers.h"
+#include "processor/PluginProcessor.h"
+#include "processor/PresetFiles.h"
+
+#include <limits>
+#include <optional>
+
+namespace
+{
+const juce::Identifier idProperty { "id" };
+const juce::Identifier valueProperty { "value" };
+
+// The window size a new Default preset opens with.
+constexpr double defaultWindowWidth = 780.0;
+constexpr double defaultWindowHeight = 577.0;
+
+void appendEntry (juce::ValueTree& tree, const juce::String& key, const juce::var& value,
+                  juce::UndoManager* undoManager)
+{
+    juce::ValueTree entry (extraTypeName);
+    entry.setProperty (idProperty, key, undoManager);
+    entry.setProperty (valueProperty, value, undoManager);
+    tree.appendChild (entry, undoManager);
+}
+} // namespace
+
+PresetStore::PresetStore()
+    : presetFolder (getPresetRoot())
+{
+}
+
+juce::File PresetStore::getPresetRoot()
+{
+   #if JUCE_WINDOWS
+    const auto documents = juce::File::getSpecialLocation (juce::File::commonDocumentsDirectory);
+   #else
+    const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+   #endif
+    return documents.getChildFile ("Quorvan").getChildFile (productFolderName).getChildFile ("Presets");
+}
+
+juce::Array<juce::File> PresetStore::listPresetFiles() const
+{
+    const auto scan = PresetFiles::scanFolder (presetFolder, true);
+    PresetFiles::deleteStaleTemporaries (scan.hiddenTemporaries, juce::Time::getCurrentTime());
+    return scan.presets;
+}
+
+juce::Array<juce::File> PresetStore::createDefaultPresetIfMissing (juce::Array<juce::File> presetFiles)
+{
+    for (const auto& file : presetFiles)
+        if (PresetFiles::isDefaultPreset (file))
+            return presetFiles;
+
+    if (state == nullptr)
+        return presetFiles;
+
+    // Only the folders are made here: an empty Default file left behind by a
+    // failed write would count as the Default preset from then on.
+    presetFolder.createDirectory();
+
+    const auto bytes = addDefaultEntriesAndCopyState();
+    const auto target = presetFolder.getChildFile (PresetFiles::defaultPresetFileName());
+
+    if (PresetFiles::replaceContent (target, bytes))
+        presetFiles.add (target);
+
+    return presetFiles;
+}
+
+juce::MemoryBlock PresetStore::addDefaultEntriesAndCopyState()
+{
+    std::optional<juce::ScopedLock> lock;
+    if (stateLock != nullptr)
+        lock.emplace (*stateLock);
+
+    appendEntry (state->state, presetNameKey, juce::String ("Default"), undoManager);
+    appendEntry (state->state, windowWidthKey, defaultWindowWidth, undoManager);
+    appendEntry (state->state, windowHeightKey, defaultWindowHeight, undoManager);
+
+    juce::MemoryBlock bytes;
+    if (const auto xml = state->copyState().createXml())
+        juce::AudioProcessor::copyXmlToBinary (*xml, bytes);
+    return bytes;
+}
+
+void PresetStore::loadDefaultPreset (PluginProcessor& processor)
+{
+    setValueTreeState (&processor.valueTreeState);
+    setUndoManager (&processor.undoManager);
+
+    const auto files = createDefaultPresetIfMissing (PresetFiles::findPresetFiles (presetFolder, false));
+
+    for (const auto& file : files)
+    {
+        if (! PresetFiles::isDefaultPreset (file))
+            continue;
+
+        juce::MemoryBlock data;
+        if (! file.loadFileAsData (data) || data.getSize() > static_cast<size_t> (std::numeric_limits<int>::max()))
+            continue;
+
+        // Empty or damaged content is ignored by the processor: the state stays.
+        processor.setStateInformation (data.getData(), static_cast<int> (data.getSize()));
+    }
+}

@@ -1,0 +1,644 @@
+#include <gtest/gtest.h>
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <complex>
+#include <memory>
+#include <cstdlib>
+#include <new>
+#include <random>
+#include <vector>
+
+#include "dsp/ClipperEngine.h"
+#include "dsp/DryDelayLine.h"
+#include "dsp/Oversampler.h"
+
+//==============================================================================
+// Counts the allocations of the calling thread while a test asks for it; every
+// other thread and every other test allocate as usual.
+namespace
+{
+thread_local bool countAllocations = false;
+std::atomic<long> allocationCount { 0 };
+
+void* allocate (std::size_t size)
+{
+    if (countAllocations)
+        ++allocationCount;
+    if (void* p = std::malloc (size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+
+struct AllocationCounter
+{
+    AllocationCounter() { allocationCount = 0; countAllocations = true; }
+    ~AllocationCounter() { countAllocations = false; }
+    long count() const { return allocationCount.load(); }
+};
+} // namespace
+
+void* operator new (std::size_t size) { return allocate (size); }
+void* operator new[] (std::size_t size) { return allocate (size); }
+void operator delete (void* p) noexcept { std::free (p); }
+void operator delete[] (void* p) noexcept { std::free (p); }
+void operator delete (void* p, std::size_t) noexcept { std::free (p); }
+void operator delete[] (void* p, std::size_t) noexcept { std::free (p); }
+
+//==============================================================================
+namespace
+{
+constexpr double rate48 = 384000.0;
+constexpr double rate44 = 352800.0;
+const double ceilings[] = { 0.96605, 0.97724, 0.97724 };
+
+ClipperEngine preparedEngine (int flavour, float driveDb = 0.0f, int channels = 1, double rate = rate48)
+{
+    ClipperEngine engine;
+    engine.prepare (rate, 512, channels);
+    engine.setParameters (driveDb, flavour);
+    return engine;
+}
+
+// Runs one value through channel 0 `count` times; returns the last output.
+double feed (ClipperEngine& engine, double value, int count = 1)
+{
+    double out = 0.0;
+    for (int i = 0; i < count; ++i)
+    {
+        out = value;
+        engine.processChannel (&out, 1, engine.getChannelStates()[0], 0);
+    }
+    return out;
+}
+
+// Pink noise (Voss-McCartney: rows of held random values refreshed at
+// octave-spaced rates), scaled to about unit peak.
+std::vector<double> pinkNoise (size_t length, unsigned seed)
+{
+    std::mt19937 random (seed);
+    std::uniform_real_distribution<double> uniform (-1.0, 1.0);
+    constexpr int rows = 12;
+    double held[rows] = {};
+    std::vector<double> out (length);
+    for (size_t i = 0; i < length; ++i)
+    {
+        for (int r = 0; r < rows; ++r)
+            if (((i + 1) & ((size_t { 1 } << r) - 1)) == 0)
+                held[r] = uniform (random);
+        double sum = uniform (random);
+        for (double h : held)
+            sum += h;
+        out[i] = sum / 4.0;
+    }
+    return out;
+}
+
+// A driven test signal: pink noise in loud bursts with quiet gaps, so that
+// the detector switches on and off and the fade runs both ways.
+std::vector<double> burstSignal (size_t length, double rate, unsigned seed)
+{
+    auto signal = pinkNoise (length, seed);
+    const auto burst = static_cast<size_t> (0.060 * rate);
+    const auto gap = static_cast<size_t> (0.025 * rate);
+    for (size_t i = 0; i < length; ++i)
+        signal[i] *= (i % (burst + gap)) < burst ? 1.0 : 0.05;
+    return signal;
+}
+
+//==============================================================================
+// The clipper exactly as its steps read, one sample at a time.
+struct PlainClipper
+{
+    const ClipperEngine& c; // coefficients only
+    int flavour;
+    double drive;
+
+    double g = 0, v = 0, transient = 0, envelope = 0, fade = 0, previous = 0;
+    bool active = false;
+    int64_t count = 0, counter = 0;
+    int index = 0;
+    std::vector<double> window;
+    BiquadHistory vintageHistory, sharpHistory;
+    double inputPeak = 0, outputPeak = 0;
+    int64_t clipped = 0;
+
+    PlainClipper (const ClipperEngine& engine, int f, double driveDb)
+        : c (engine), flavour (f), drive (std::pow (10.0, driveDb / 20.0)),
+          window (static_cast<size_t> (engine.getWindowLength()), 0.0) {}
+
+    static double shape (double y, int flavour)
+    {
+        const double m = std::abs (y);
+        const double sign = y < 0 ? -1.0 : 1.0;
+        double k = flavour == 0 ? (y >= 0 ? 0.89125 : 0.8414) : (flavour == 1 ? 0.95499 : 0.94406);
+        const double w = 1.0 - k;
+        double r;
+        if (m <= k)
+            r = y;
+        else if (flavour == 2)
+        {
+            const double u = (m - k) / w;
+            r = sign * (k + w * (std::tanh (u) - std::exp (-u * u) * 0.5 * u * u * u));
+        }
+        else
+            r = sign * (k + w * std::tanh ((m - k) / w));
+        return std::clamp (r, -1.0, 1.0);
+    }
+
+    static double biquad (const BiquadCoefficients& f, BiquadHistory& h, double in)
+    {
+        const double out = f.b0 * in + f.b1 * h.x1 + f.b2 * h.x2 - f.a1 * h.y1 - f.a2 * h.y2;
+        h.x2 = h.x1; h.x1 = in; h.y2 = h.y1; h.y1 = out;
+        return out;
+    }
+
+    double process (double in)
+    {
+        const double ceiling = ceilings[flavour];
+        const double x = in * drive;
+        const double a = std::abs (x);
+
+        if (active && a < 0.66834) active = false;
+        else if (! active && a >= 0.70795) active = true;
+
+        bool run = true;
+        if (active) { if (fade < 1) fade = std::min (1.0, fade + c.getFadeStep()); }
+        else if (fade > 0)
+        {
+            fade -= c.getFadeStep();
+            if (fade <= 0) { fade = g = v = transient = envelope = 0; run = false; }
+        }
+        else run = false;
+
+        if (run)
+        {
+            if (a > envelope) envelope += (a - envelope) * c.getEnvAttack();
+            else envelope *= c.getEnvRelease();
+            const double envDb = 20 * std::log10 (std::max (envelope, 1e-12));
+
+            const int length = c.getWindowLength();
+            window[static_cast<size_t> (index)] = a;
+            index = (index + 1) % length;
+            count += 1;
+            double boost = 0;
+            if (count >= length)
+            {
+                const double old = window[static_cast<size_t> (index)];
+                const double d = a - old;
+                if (d > 0 && a > 0.353975)
+                    boost = std::min (6.0, 20 * std::log10 (std::max (a, 1e-9) / std::max (a - d, 1e-9)));
+            }
+
+            double t = 0;
+            if (a > 0.353975 && (a - previous) * c.getSampleRate() > 0)
+                t = std::min (3.0, std::max (0.0, 20 * std::log10 (std::max (a, 1e-9) / std::max (previous, 1e-9)) * 1000 - 1)
+                                       * c.getTransientAmount() * 0.05);
+            if (! (t > transient))
+                t = t + (transient - t) * c.getTransientRelease();
+            transient = t;
+
+            if (counter % c.getControlInterval() == 0 && envDb > -40)
+            {
+                const double target = std::max (envDb, 0.0) + boost;
+                const double acceleration = (t - g) * c.getFollowW2() - c.getFollowDamping() * v + (target - g) * c.getTargetWeight();
+                v = v + acceleration * c.getControlDt();
+                g = g + v * c.getControlDt();
+                if (g < 0) { g = 0; if (v < 0) v = 0; }
+            }
+        }
+
+        const double G = std::pow (10.0, -g / 20) * std::pow (10.0, -transient / 20);
+        double y = ((G - 1) * fade + 1) * x;
+        if (flavour == 2)
+            y = biquad (c.getSharpFilter(), sharpHistory, y);
+
+        const double m = std::abs (y);
+        inputPeak = std::max (inputPeak, m);
+        if (m > ceiling) ++clipped;
+
+        double z = shape (y, flavour);
+        if (flavour == 0)
+            z = biquad (c.getVintageFilter(), vintageHistory, z);
+        const double out = z < -ceiling ? -ceiling : std::min (ceiling, z);
+        outputPeak = std::max (outputPeak, std::abs (out));
+        counter += 1;
+        previous = a;
+        return out;
+    }
+};
+} // namespace
+
+//==============================================================================
+TEST (ClipperEngine, ConstructorDefaults)
+{
+    ClipperEngine engine;
+    EXPECT_EQ (engine.getSampleRate(), 384000.0);
+    EXPECT_EQ (engine.getNumChannels(), 0);
+    EXPECT_EQ (engine.getFlavour(), 1);
+    EXPECT_EQ (engine.getDriveGain(), 1.0);
+    EXPECT_EQ (engine.getCeiling(), 0.97724);
+    EXPECT_EQ (engine.getWindowLength(), 1);
+    EXPECT_EQ (engine.getControlInterval(), 1);
+    EXPECT_EQ (engine.getSharpFilter().b0, 1.0);
+    EXPECT_EQ (engine.getVintageFilter().a2, 0.0);
+    EXPECT_EQ (engine.statistics.ceiling, 1.0);
+    EXPECT_EQ (engine.statistics.totalSamples, 0);
+
+    // A host that reports no rate leaves the time constants at the previous one.
+    engine.prepare (0.0, 512, 2);
+    EXPECT_EQ (engine.getSampleRate(), 384000.0);
+    EXPECT_EQ (engine.getControlInterval(), 384);
+    EXPECT_EQ (engine.getChannelStates().size(), 2u);
+    engine.prepare (8 * 44100.0, 512, -3);
+    EXPECT_EQ (engine.getNumChannels(), 0);
+    EXPECT_EQ (engine.getControlInterval(), 352);
+}
+
+TEST (ClipperEngine, CoefficientsAtBothHostRates)
+{
+    struct Case
+    {
+        double rate;
+        int interval, fadeLength, windows[3];
+    };
+    const Case cases[] = {
+        { rate48, 384, 768, { 15360, 5760, 9600 } },
+        { rate44, 352, 705, { 14112, 5292, 8820 } },
+    };
+    const double releaseMs[] = { 7.6, 4.0, 5.6 };
+    const double responseMs[] = { 160.0, 65.0, 100.0 };
+
+    for (const auto& c : cases)
+        for (int flavour = 0; flavour < 3; ++flavour)
+        {
+            SCOPED_TRACE (testing::Message() << c.rate << " Hz, flavour " << flavour);
+            const auto engine = preparedEngine (flavour, 0.0f, 2, c.rate);
+            EXPECT_EQ (engine.getControlInterval(), c.interval);
+            EXPECT_DOUBLE_EQ (engine.getControlDt(), c.interval / c.rate);
+            EXPECT_DOUBLE_EQ (engine.getFadeStep(), 1.0 / c.fadeLength);
+            EXPECT_EQ (engine.getWindowLength(), c.windows[flavour]);
+            EXPECT_EQ (engine.getChannelStates()[1].window.size(), static_cast<size_t> (c.windows[flavour]));
+
+            const double w = 2.0 * juce::MathConstants<double>::pi / (responseMs[flavour] * 0.001);
+            EXPECT_DOUBLE_EQ (engine.getFollowW2(), w * w);
+            EXPECT_DOUBLE_EQ (engine.getFollowDamping(), 1.8 * w);
+            EXPECT_EQ (engine.getTargetWeight(), ClipperEngine::flavourSettings[static_cast<size_t> (flavour)].targetWeight);
+            EXPECT_NEAR (-1.0 / std::log (engine.getTransientRelease()) / c.rate * 1000.0, releaseMs[flavour], 1e-9);
+            EXPECT_NEAR (-1.0 / std::log (engine.getEnvRelease()) / c.rate * 1000.0, responseMs[flavour], 1e-9);
+            EXPECT_NEAR (-1.0 / std::log (1.0 - engine.getEnvAttack()) / c.rate * 1000.0, 1.0, 1e-9);
+        }
+}
+
+TEST (ClipperEngine, FlavourFiltersArePeaksOfTheirGainAtTheirFrequency)
+{
+    const auto engine = preparedEngine (0);
+    struct Case
+    {
+        BiquadCoefficients f;
+        double f0, gainDb;
+    };
+    for (const auto& c : { Case { engine.getVintageFilter(), 18000.0, 0.5 }, Case { engine.getSharpFilter(), 4678.5, 1.0 } })
+    {
+        auto responseDb = [&] (double frequency)
+        {
+            const auto z = std::polar (1.0, -2.0 * juce::MathConstants<double>::pi * frequency / rate48);
+            const auto h = (c.f.b0 + c.f.b1 * z + c.f.b2 * z * z) / (1.0 + c.f.a1 * z + c.f.a2 * z * z);
+            return 20.0 * std::log10 (std::abs (h));
+        };
+        EXPECT_NEAR (responseDb (c.f0), c.gainDb, 1e-9);
+        EXPECT_NEAR (responseDb (0.0), 0.0, 1e-9);
+        EXPECT_LT (responseDb (c.f0 * 0.8), c.gainDb);
+        EXPECT_LT (responseDb (c.f0 * 1.25), c.gainDb);
+    }
+}
+
+TEST (ClipperEngine, SoftClipCurves)
+{
+    struct Knee
+    {
+        int flavour;
+        double knee; // signed: the side of the curve it belongs to
+    };
+    const Knee knees[] = { { 0, 0.89125 }, { 0, -0.8414 }, { 1, 0.95499 }, { 1, -0.95499 }, { 2, 0.94406 }, { 2, -0.94406 } };
+
+    for (const auto& k : knees)
+    {
+        SCOPED_TRACE (testing::Message() << "flavour " << k.flavour << " knee " << k.knee);
+        const double sign = k.knee < 0 ? -1.0 : 1.0;
+        auto curve = [&] (double magnitude) { return ClipperEngine::shapeSample (sign * magnitude, k.flavour); };
+        const double knee = std::abs (k.knee);
+
+        // Unchanged up to the knee, slope 1 just above it, continuous.
+        EXPECT_EQ (curve (knee), sign * knee);
+        EXPECT_EQ (curve (knee * 0.5), sign * knee * 0.5);
+        const double h = 1e-6;
+        EXPECT_NEAR ((curve (knee + h) - curve (knee)) / h * sign, 1.0, 1e-4);
+        EXPECT_LT (std::abs (curve (knee + 0.01)), knee + 0.01);
+
+        // Rising towards 1.0 and never beyond it, with the input's sign.
+        double last = knee;
+        for (double m = knee + 0.01; m < 20.0; m *= 1.05)
+        {
+            const double out = curve (m) * sign;
+            EXPECT_GE (out, last - 1e-15) << m;
+            EXPECT_LE (out, 1.0);
+            last = out;
+        }
+        EXPECT_NEAR (curve (2.0) * sign, 1.0, 1e-3);
+        EXPECT_EQ (curve (1e6) * sign, 1.0);
+    }
+
+    // VINTAGE is asymmetric: -0.87 is shaped, +0.87 passes.
+    EXPECT_EQ (ClipperEngine::shapeSample (0.87, 0), 0.87);
+    EXPECT_GT (ClipperEngine::shapeSample (-0.87, 0), -0.87);
+    EXPECT_EQ (ClipperEngine::shapeSample (0.87, 1), 0.87);
+
+    const auto engine = preparedEngine (2);
+    EXPECT_EQ (engine.shapeSample (0.96), ClipperEngine::shapeSample (0.96, 2));
+}
+
+TEST (ClipperEngine, QuietSineAtZeroDrivePassesUnchanged)
+{
+    auto engine = preparedEngine (1);
+    std::vector<double> samples (20000);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = 0.5 * std::sin (0.01 * static_cast<double> (i));
+    auto processed = samples;
+
+    engine.resetStatistics (static_cast<int> (processed.size()));
+    engine.processChannel (processed.data(), static_cast<int> (processed.size()), engine.getChannelStates()[0], 0);
+
+    EXPECT_EQ (processed, samples);
+    EXPECT_FALSE (engine.getChannelStates()[0].active);
+    EXPECT_EQ (engine.getChannelStates()[0].fade, 0.0);
+    EXPECT_EQ (engine.statistics.clippedSamples, 0);
+    EXPECT_NEAR (engine.statistics.inputPeak, 0.5, 1e-6);
+    EXPECT_EQ (engine.statistics.outputPeak, engine.statistics.inputPeak);
+}
+
+TEST (ClipperEngine, LargeSampleIsClampedToTheCeilingWithItsSign)
+{
+    for (int flavour = 0; flavour < 3; ++flavour)
+        for (double sign : { 1.0, -1.0 })
+        {
+            SCOPED_TRACE (testing::Message() << "flavour " << flavour << " sign " << sign);
+            auto engine = preparedEngine (flavour, 6.0f);
+            engine.resetStatistics (1);
+            // 1.0 at +6 dB of drive reaches the curve near 2.0 on an idle channel.
+            EXPECT_EQ (feed (engine, sign), sign * ceilings[flavour]);
+            EXPECT_EQ (engine.getCeiling(), ceilings[flavour]);
+            EXPECT_EQ (engine.statistics.clippedSamples, 1);
+            EXPECT_EQ (engine.statistics.clippedPerChannel[0], 1);
+            EXPECT_EQ (engine.statistics.outputPeak, ceilings[flavour]);
+            EXPECT_GT (engine.statistics.inputPeak, 1.9);
+        }
+}
+
+TEST (ClipperEngine, MagnitudeExactlyAtTheCeilingIsNotClipped)
+{
+    // A settled, fully faded-in channel whose gain reduction is zero lets a
+    // steady level through the gain stage unchanged.
+    auto engine = preparedEngine (1);
+    const double ceiling = ceilings[1];
+    for (double level : { ceiling, std::nextafter (ceiling, 2.0) })
+    {
+        auto& state = engine.getChannelStates()[0];
+        state.reset (engine.getWindowLength());
+        state.active = true;
+        state.fade = 1.0;
+        state.envelope = level;
+        state.previousMagnitude = level;
+
+        engine.resetStatistics (1);
+        feed (engine, level);
+        EXPECT_EQ (engine.statistics.inputPeak, level);
+        EXPECT_EQ (engine.statistics.clippedSamples, level > ceiling ? 1 : 0) << level;
+    }
+}
+
+TEST (ClipperEngine, DetectorHysteresisAndTwoMillisecondFade)
+{
+    auto engine = preparedEngine (1);
+    auto& state = engine.getChannelStates()[0];
+
+    struct Step
+    {
+        double level;
+        bool active;
+    };
+    const Step steps[] = {
+        { 0.70794, false }, { 0.70795, true }, { 0.69, true }, { 0.66834, true }, { 0.66833, false }, { 0.7, false },
+    };
+    for (const auto& s : steps)
+    {
+        feed (engine, s.level);
+        EXPECT_EQ (state.active, s.active) << s.level;
+    }
+
+    // Fade in: 768 samples at 384 kHz.
+    engine.reset();
+    feed (engine, 0.8, 767);
+    EXPECT_LT (state.fade, 1.0);
+    feed (engine, 0.8);
+    EXPECT_EQ (state.fade, 1.0);
+    EXPECT_GT (state.envelope, 0.0);
+    EXPECT_GT (state.gainDb, 0.0);
+
+    // Fade out: 768 samples, then the dynamics are zeroed; the window keeps
+    // its contents and position.
+    feed (engine, 0.5, 767);
+    EXPECT_GT (state.fade, 0.0);
+    EXPECT_GT (state.envelope, 0.0);
+    feed (engine, 0.5);
+    EXPECT_EQ (state.fade, 0.0);
+    EXPECT_EQ (state.gainDb, 0.0);
+    EXPECT_EQ (state.gainVelocity, 0.0);
+    EXPECT_EQ (state.transientDb, 0.0);
+    EXPECT_EQ (state.envelope, 0.0);
+
+    const auto window = state.window;
+    const int index = state.windowIndex;
+    EXPECT_EQ (index, 768 + 767);
+    feed (engine, 0.5, 100);
+    EXPECT_EQ (state.window, window);
+    EXPECT_EQ (state.windowIndex, index);
+    EXPECT_EQ (state.window[0], 0.8);
+    EXPECT_EQ (state.sampleCounter, 768 + 768 + 100); // counted since the reset
+}
+
+TEST (ClipperEngine, SetParametersClampsDriveAndFlavour)
+{
+    struct Case
+    {
+        float driveDb;
+        int flavourIndex;
+        double gain;
+        int flavour;
+    };
+    const Case cases[] = {
+        { 25.0f, 5, 7.943282347242815, 2 },
+        { -3.0f, -1, 1.0, 0 },
+        { 6.0f, 1, 1.9952623149688795, 1 },
+        { std::nanf (""), 1, 1.0, 1 },
+    };
+    for (const auto& c : cases)
+    {
+        ClipperEngine engine;
+        engine.setParameters (c.driveDb, c.flavourIndex);
+        EXPECT_NEAR (engine.getDriveGain(), c.gain, 1e-12) << c.driveDb;
+        EXPECT_EQ (engine.getFlavour(), c.flavour);
+        EXPECT_EQ (engine.getCeiling(), ceilings[c.flavour]);
+    }
+}
+
+TEST (ClipperEngine, FlavourChangeResetsStatesAndTheSameFlavourDoesNot)
+{
+    auto engine = preparedEngine (1, 12.0f, 2);
+    auto& state = engine.getChannelStates()[1];
+    juce::AudioBuffer<double> buffer (2, 4096);
+    const auto signal = pinkNoise (4096, 1);
+    for (int c = 0; c < 2; ++c)
+        std::copy (signal.begin(), signal.end(), buffer.getWritePointer (c));
+    engine.processBlock (buffer, -1, 4096);
+
+    ASSERT_GT (state.gainDb, 0.0);
+    const double gain = state.gainDb;
+    const auto* storage = state.window.data();
+
+    engine.setParameters (12.0f, 1);
+    EXPECT_EQ (state.gainDb, gain);
+    EXPECT_EQ (state.sampleCounter, 4096);
+
+    engine.setParameters (12.0f, 0);
+    for (const auto& s : engine.getChannelStates())
+    {
+        EXPECT_EQ (s.gainDb, 0.0);
+        EXPECT_EQ (s.envelope, 0.0);
+        EXPECT_EQ (s.fade, 0.0);
+        EXPECT_FALSE (s.active);
+        EXPECT_EQ (s.previousMagnitude, 0.0);
+        EXPECT_EQ (s.sampleCounter, 0);
+        EXPECT_EQ (s.windowCount, 0);
+        EXPECT_EQ (s.sharpHistory.y1, 0.0);
+        EXPECT_EQ (s.window.size(), static_cast<size_t> (engine.getWindowLength()));
+        EXPECT_EQ (*std::max_element (s.window.begin(), s.window.end()), 0.0);
+    }
+    EXPECT_EQ (engine.getWindowLength(), 15360);
+    EXPECT_EQ (state.window.data(), storage); // refilled in place
+}
+
+TEST (ClipperEngine, ProcessBlockSkipsOneChannelAndStopsWhenStatesRunOut)
+{
+    // Four channels, channel 1 skipped (an LFE), two states: channels 0 and 2
+    // are clipped, 1 and 3 pass untouched.
+    auto engine = preparedEngine (1, 18.0f, 2);
+    juce::AudioBuffer<double> buffer (4, 64);
+    for (int c = 0; c < 4; ++c)
+        for (int i = 0; i < 64; ++i)
+            buffer.setSample (c, i, 0.9);
+    engine.processBlock (buffer, 1, 1000);
+
+    EXPECT_EQ (engine.statistics.blockLength, 64);
+    EXPECT_EQ (engine.statistics.totalSamples, 128);
+    EXPECT_EQ (engine.statistics.clippedSamples, 128);
+    EXPECT_EQ (engine.statistics.clippedPerChannel, (std::vector<int64_t> { 64, 64 }));
+    EXPECT_EQ (engine.statistics.ceiling, ceilings[1]);
+    for (int i = 0; i < 64; ++i)
+    {
+        EXPECT_EQ (buffer.getSample (0, i), ceilings[1]);
+        EXPECT_EQ (buffer.getSample (1, i), 0.9);
+        EXPECT_EQ (buffer.getSample (2, i), ceilings[1]);
+        EXPECT_EQ (buffer.getSample (3, i), 0.9);
+    }
+
+    engine.processBlock (buffer, -1, 0);
+    EXPECT_EQ (engine.statistics.totalSamples, 0);
+    EXPECT_EQ (engine.statistics.outputPeak, 0.0);
+}
+
+// The engine computes the follower's logarithms only on its updates and the
+// gains through cached exponentials; sample for sample it must stay with the
+// plain reading of the steps.
+TEST (ClipperEngine, MatchesThePlainStepsOnALongDrivenSignal)
+{
+    for (int flavour = 0; flavour < 3; ++flavour)
+    {
+        SCOPED_TRACE (testing::Message() << "flavour " << flavour);
+        constexpr float driveDb = 12.0f;
+        auto engine = preparedEngine (flavour, driveDb);
+        PlainClipper plain (engine, flavour, driveDb);
+
+        const auto signal = burstSignal (static_cast<size_t> (0.6 * rate48), rate48, 20u + static_cast<unsigned> (flavour));
+        std::mt19937 random (9);
+        std::uniform_int_distribution<int> sizes (1, 4096);
+        juce::AudioBuffer<double> buffer (1, 4096);
+
+        double worst = 0.0;
+        int64_t clipped = 0, plainClipped = 0;
+        bool wasActive = false, wasIdleAfterActive = false;
+        for (size_t start = 0; start < signal.size();)
+        {
+            const int n = static_cast<int> (std::min<size_t> (static_cast<size_t> (sizes (random)), signal.size() - start));
+            std::copy (signal.begin() + static_cast<long> (start), signal.begin() + static_cast<long> (start) + n, buffer.getWritePointer (0));
+            engine.processBlock (buffer, -1, n);
+            clipped += engine.statistics.clippedSamples;
+
+            const int64_t clippedBefore = plain.clipped;
+            plain.inputPeak = plain.outputPeak = 0;
+            for (int i = 0; i < n; ++i)
+                worst = std::max (worst, std::abs (buffer.getSample (0, i) - plain.process (signal[start + static_cast<size_t> (i)])));
+            plainClipped += plain.clipped - clippedBefore;
+
+            EXPECT_NEAR (engine.statistics.inputPeak, plain.inputPeak, 1e-12);
+            EXPECT_NEAR (engine.statistics.outputPeak, plain.outputPeak, 1e-12);
+            wasActive = wasActive || engine.getChannelStates()[0].fade == 1.0;
+            wasIdleAfterActive = wasIdleAfterActive || (wasActive && engine.getChannelStates()[0].fade == 0.0);
+            start += static_cast<size_t> (n);
+        }
+
+        EXPECT_LE (worst, 1e-12);
+        EXPECT_EQ (clipped, plainClipped);
+        EXPECT_GT (clipped, 1000);
+        EXPECT_TRUE (wasIdleAfterActive); // the signal exercised both fades
+    }
+}
+
+TEST (ClipperEngine, SignalPathAllocatesNothingAfterPrepare)
+{
+    constexpr int blockSize = 512;
+    Oversampler oversampler;
+    ClipperEngine engine;
+    DryDelayLine dry;
+    oversampler.prepare (48000.0, blockSize, 6);
+    engine.prepare (oversampler.getOversampledRate(), blockSize, 5);
+    engine.setParameters (12.0f, 1);
+    dry.prepare (oversampler.getLatencySamples(), 1, blockSize);
+
+    juce::AudioBuffer<double> buffer (6, blockSize);
+    const auto signal = pinkNoise (blockSize, 4);
+    const std::vector<int> lfe { 3 };
+
+    AllocationCounter counter;
+    for (int block = 0; block < 40; ++block)
+    {
+        for (int c = 0; c < 6; ++c)
+            std::copy (signal.begin(), signal.end(), buffer.getWritePointer (c));
+        if (block == 20)
+            engine.setParameters (12.0f, 2); // a flavour change refills the windows
+        dry.capture (buffer, lfe, blockSize);
+        const int high = oversampler.processUp (buffer, blockSize);
+        engine.processBlock (oversampler.getOversampledBuffer(), 3, high);
+        oversampler.processDown (buffer, blockSize);
+        dry.process (buffer, lfe, blockSize);
+    }
+    EXPECT_EQ (counter.count(), 0);
+    EXPECT_GT (engine.statistics.clippedSamples, 0);
+
+    // The hook does see this thread's allocations.
+    auto probe = std::make_unique<std::vector<double>> (4);
+    EXPECT_GE (counter.count(), 2);
+}

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "editor/PluginEditorTestSupport.h"
+
+using namespace EditorTestSupport;
+
+// What a validating host does to an editor: open and close it many times in
+// a row, resize it, drive its timers, and destroy the processor right after
+// closing. JUCE's leak detector (debug builds) reports anything left behind
+// when the test process ends.
+namespace
+{
+struct EditorLifecycleTest : ::testing::Test
+{
+    void SetUp() override { clearPresetRoot(); }
+};
+
+void exercise (PluginEditor& editor)
+{
+    for (const int width : { 624, 1000, 780 })
+        editor.setSize (width, EditorSizing::heightForWidth (width));
+    editor.refreshMeters();
+    editor.refreshMeters();
+    editor.refreshViewAndHost();
+
+    juce::Image image (juce::Image::ARGB, editor.getWidth(), editor.getHeight(), true);
+    juce::Graphics g (image);
+    editor.paintEntireComponent (g, true);
+}
+} // namespace
+
+TEST_F (EditorLifecycleTest, OpenCloseManyTimesThroughTheHostPath)
+{
+    auto processor = std::make_unique<PluginProcessor>();
+    processor->prepareToPlay (48000.0, 512);
+
+    for (int round = 0; round < 25; ++round)
+    {
+        auto* created = processor->createEditorIfNeeded();
+        ASSERT_NE (dynamic_cast<PluginEditor*> (created), nullptr);
+        EXPECT_EQ (processor->getActiveEditor(), created);
+        exercise (*static_cast<PluginEditor*> (created));
+        delete created;
+        EXPECT_EQ (processor->getActiveEditor(), nullptr);
+    }
+
+    processor->releaseResources();
+    processor.reset(); // right after the last close
+}
+
+TEST_F (EditorLifecycleTest, ProcessorDestroyedRightAfterEachClose)
+{
+    for (int round = 0; round < 10; ++round)
+    {
+        auto processor = std::make_unique<PluginProcessor>();
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditorIfNeeded());
+        exercise (*static_cast<PluginEditor*> (editor.get()));
+        editor.reset();
+        processor.reset();
+    }
+}
+
+TEST_F (EditorLifecycleTest, RealWindowOpensResizesAndCloses)
+{
+    if (! hasDisplay())
+        GTEST_SKIP() << "needs a display (run under xvfb-run)";
+
+    auto processor = std::make_unique<PluginProcessor>();
+    for (int round = 0; round < 8; ++round)
+    {
+        // The window a host puts the editor in.
+        juce::DocumentWindow window ("K48 Vorl", juce::Colours::black, juce::DocumentWindow::closeButton);
+        window.setUsingNativeTitleBar (true);
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditorIfNeeded());
+        window.setContentNonOwned (editor.get(), true);
+        window.setTopLeftPosition (40, 40);
+        window.setVisible (true);
+        pumpMessages (60);
+
+        // As a host resizes: through the constrainer, which keeps the ratio.
+        editor->setBoundsConstrained ({ 0, 0, 1000, 500 });
+        pumpMessages (40);
+        EXPECT_EQ (editor->getWidth(), juce::roundToInt (editor->getHeight() * 780.0 / 577.0))
+            << editor->getWidth() << " x " << editor->getHeight();
+
+        window.clearContentComponent();
+        editor.reset();
+        pumpMessages (20);
+    }
+    processor.reset();
+}

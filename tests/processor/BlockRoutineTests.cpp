@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include "processor/PluginProcessor.h"
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+
+// A host's transport as the plug-in sees it through the play head.
+class TestPlayHead : public juce::AudioPlayHead
+{
+public:
+    bool hasPosition = true;
+    bool playing = false;
+
+    juce::Optional<PositionInfo> getPosition() const override
+    {
+        if (! hasPosition)
+            return {};
+        PositionInfo info;
+        info.setIsPlaying (playing);
+        return info;
+    }
+};
+
+void setParameter (PluginProcessor& processor, const juce::String& id, float value)
+{
+    auto* parameter = processor.valueTreeState.getParameter (id);
+    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
+}
+
+void prepare (PluginProcessor& processor, const juce::AudioChannelSet& layout, int blockSize)
+{
+    juce::AudioProcessor::BusesLayout buses;
+    buses.inputBuses.add (layout);
+    buses.outputBuses.add (layout);
+    ASSERT_TRUE (processor.setBusesLayout (buses));
+    processor.prepareToPlay (sampleRate, blockSize);
+}
+
+// Loud, broadband material: noise with occasional bursts well above 0 dBFS.
+juce::AudioBuffer<double> drivenNoise (int numChannels, int numSamples, unsigned seed = 7)
+{
+    juce::AudioBuffer<double> buffer (numChannels, numSamples);
+    std::mt19937 random (seed);
+    std::normal_distribution<double> noise (0.0, 0.4);
+    for (int channel = 0; channel < numChannels; ++channel)
+        for (int i = 0; i < numSamples; ++i)
+            buffer.setSample (channel, i, noise (random) * (((i / 2000) % 3 == 0) ? 2.5 : 1.0));
+    return buffer;
+}
+
+// Feeds `input` through the processor in host blocks of `blockSize`.
+juce::AudioBuffer<double> render (PluginProcessor& processor, const juce::AudioBuffer<double>& input, int blockSize)
+{
+    juce::AudioBuffer<double> output (input);
+    juce::MidiBuffer midi;
+    for (int start = 0; start < output.getNumSamples(); start += blockSize)
+    {
+        const int length = juce::jmin (blockSize, output.getNumSamples() - start);
+        juce::AudioBuffer<double> block (output.getArrayOfWritePointers(), output.getNumChannels(), start, length);
+        processor.processBlock (block, midi);
+    }
+    return output;
+}
+
+double maxAbsDifference (const juce::AudioBuffer<double>& a, const juce::AudioBuffer<double>& b)
+{
+    double worst = 0.0;
+    for (int channel = 0; channel < a.getNumChannels(); ++channel)
+        for (int i = 0; i < a.getNumSamples(); ++i)
+            worst = std::max (worst, std::abs (a.getSample (channel, i) - b.getSample (channel, i)));
+    return worst;
+}
+} // namespace
+
+TEST (BlockRoutine, BypassHandsBackTheInputExactly)
+{
+    PluginProcessor processor;
+    prepare (processor, juce::AudioChannelSet::create5point1(), 512);
+    setParameter (processor, driveParamId, 18.0f);
+    setParameter (processor, trimParamId, 6.0f);
+    setParameter (processor, bypassParamId, 1.0f);
+
+    const auto input = drivenNoise (6, 24000);
+    const auto snapshotBefore = processor.getMeterSnapshot();
+    const auto output = render (processor, input, 512);
+
+    EXPECT_EQ (maxAbsDifference (input, output), 0.0);
+    EXPECT_EQ (processor.getMeterSnapshot().inputPeakDb, snapshotBefore.inputPeakDb) << "the snapshot keeps its values";
+    EXPECT_GT (processor.meteringEngine.getInputShortTermLufs(), -100.0f) << "the input is still measured";
+}
+
+TEST (BlockRoutine, FiveOneAtFullDriveClampsMainsAndDelaysTheLfe)
+{
+    for (const float trimDb : { 0.0f, 6.0f })
+    {
+        PluginProcessor processor;
+        prepare (processor, juce::AudioChannelSet::create5point1(), 512);
+        setParameter (processor, driveParamId, 18.0f);
+        setParameter (processor, trimParamId, trimDb);
+
+        const auto input = drivenNoise (6, 8192);
+        const auto output = render (processor, input, 512);
+
+        const double trimGain = static_cast<double> (std::pow (10.0f, -trimDb * 0.05f));
+        const double ceiling = processor.clipperEngine.getCeiling() * (trimDb == 0.0f ? 1.0 : trimGain);
+        for (const int channel : { 0, 1, 2, 4, 5 })
+        {
+            double peak = 0.0;
+            for (int i = 0; i < output.getNumSamples(); ++i)
+                peak = std::max (peak, std::abs (output.getSample (channel, i)));
+            EXPECT_LE (peak, ceiling + 1.0e-12) << "channel " << channel << " trim " << trimDb;
+            EXPECT_GT (peak, ceiling * 0.99) << "the clipper really drives channel " << channel;
+        }
+
+        // The LFE comes out as its dry input three samples late, trimmed; at
+        // Trim 0 nothing is multiplied at all.
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ (output.getSample (3, i), 0.0);
+        for (int i = 3; i < output.getNumSamples(); ++i)
+        {
+            const double expected = trimDb == 0.0f ? input.getSample (3, i - 3) : input.getSample (3, i - 3) * trimGain;
+            ASSERT_EQ (output.getSample (3, i), expected) << "sample " << i << " trim " << trimDb;
+        }
+    }
+}
+
+TEST (BlockRoutine, FloatBlocksMatchDoubleBlocksApartFromTheFinalConversion)
+{
+    PluginProcessor single, twice;
+    for (auto* processor : { &single, &twice })
+    {
+        prepare (*processor, juce::AudioChannelSet::stereo(), 256);
+        setParameter (*processor, driveParamId, 9.0f);
+        setParameter (*processor, flavorParamId, 0.0f);
+        setParameter (*processor, trimParamId, 1.5f);
+    }
+
+    auto input = drivenNoise (2, 4096, 11);
+    juce::AudioBuffer<float> floatInput (2, input.getNumSamples());
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < input.getNumSamples(); ++i)
+        {
+            floatInput.setSample (channel, i, static_cast<float> (input.getSample (channel, i)));
+            input.setSample (channel, i, static_cast<double> (floatInput.getSample (channel, i)));
+        }
+
+    const auto doubleOutput = render (twice, input, 256);
+
+    juce::MidiBuffer midi;
+    for (int start = 0; start < floatInput.getNumSamples(); start += 256)
+    {
+        juce::AudioBuffer<float> block (floatInput.getArrayOfWritePointers(), 2, start, 256);
+        single.processBlock (block, midi);
+    }
+
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < input.getNumSamples(); ++i)
+            ASSERT_EQ (floatInput.getSample (channel, i), static_cast<float> (doubleOutput.getSample (channel, i)));
+}
+
+TEST (BlockRoutine, LongHostBlocksAreSlicedWithIdenticalResults)
+{
+    PluginProcessor longBlocks, shortBlocks;
+    for (auto* processor : { &longBlocks, &shortBlocks })
+    {
+        prepare (*processor, juce::AudioChannelSet::create5point1(), 256);
+        setParameter (*processor, driveParamId, 12.0f);
+    }
+
+    const auto input = drivenNoise (6, 6000, 3);
+    const auto fromLong = render (longBlocks, input, 1500);
+    const auto fromShort = render (shortBlocks, input, 100);
+    EXPECT_LE (maxAbsDifference (fromLong, fromShort), 1.0e-12);
+
+    // The same holds for one long 32-bit block, which must not grow the work
+    // buffer past the prepared size.
+    PluginProcessor floatLong;
+    prepare (floatLong, juce::AudioChannelSet::create5point1(), 256);
+    setParameter (floatLong, driveParamId, 12.0f);
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> whole;
+    whole.makeCopyOf (input);
+    floatLong.processBlock (whole, midi);
+    EXPECT_LE (floatLong.doubleBuffer.getNumSamples(), 256);
+    for (int i = 0; i < whole.getNumSamples(); ++i)
+        ASSERT_NEAR (whole.getSample (0, i), fromShort.getSample (0, i), 1.0e-5) << i;
+}
+
+TEST (BlockRoutine, NonFiniteInputBecomesSilenceOnTheProcessedPath)
+{
+    PluginProcessor processor;
+    prepare (processor, juce::AudioChannelSet::stereo(), 512);
+    setParameter (processor, driveParamId, 6.0f);
+
+    auto input = drivenNoise (2, 512 * 8, 5);
+    input.setSample (0, 700, std::numeric_limits<double>::quiet_NaN());
+    input.setSample (1, 1400, std::numeric_limits<double>::infinity());
+    input.setSample (1, 1401, -std::numeric_limits<double>::infinity());
+
+    const auto output = render (processor, input, 512);
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < output.getNumSamples(); ++i)
+            ASSERT_TRUE (std::isfinite (output.getSample (channel, i))) << channel << ":" << i;
+
+    const auto snapshot = processor.getMeterSnapshot();
+    EXPECT_TRUE (std::isfinite (snapshot.truePeakDb));
+    EXPECT_TRUE (std::isfinite (snapshot.integratedLufs));
+    EXPECT_TRUE (std::isfinite (processor.meteringEngine.getInputShortTermLufs()));
+    EXPECT_TRUE (std::isfinite (processor.meteringEngine.getOutputShortTermLufs()));
+
+    // Bypass hands the host's samples back untouched, NaN included, while the
+    // meters still see silence in its place.
+    setParameter (processor, bypassParamId, 1.0f);
+    auto bypassed = drivenNoise (2, 512, 9);
+    bypassed.setSample (0, 10, std::numeric_limits<double>::quiet_NaN());
+    const auto bypassOutput = render (processor, bypassed, 512);
+    EXPECT_TRUE (std::isnan (bypassOutput.getSample (0, 10)));
+    EXPECT_EQ (bypassOutput.getSample (0, 11), bypassed.getSample (0, 11));
+    EXPECT_TRUE (std::isfinite (processor.meteringEngine.getInputShortTermLufs()));
+
+    setParameter (processor, bypassParamId, 0.0f);
+    const auto after = render (processor, drivenNoise (2, 2048, 13), 512);
+    for (int i = 0; i < after.getNumSamples(); ++i)
+        ASSERT_TRUE (std::isfinite (after.getSample (0, i)));
+}
+
+TEST (BlockRoutine, SignalActivityAndResetRequestsRestartTheReadouts)
+{
+    PluginProcessor processor;
+    TestPlayHead playHead;
+    processor.setPlayHead (&playHead);
+    prepare (processor, juce::AudioChannelSet::stereo(), 512);
+
+    const auto loud = drivenNoise (2, 48000, 17);
+    juce::AudioBuffer<double> silent (2, 512);
+    silent.clear();
+
+    playHead.playing = true;
+    render (processor, loud, 512);
+    EXPECT_TRUE (processor.meteringEngine.hasGatedBlock());
+
+    // Stopped and silent: inactive, nothing restarts yet.
+    playHead.playing = false;
+    render (processor, silent, 512);
+    EXPECT_FALSE (processor.signalActive);
+    EXPECT_TRUE (processor.meteringEngine.hasGatedBlock());
+
+    // The first audible block restarts the accumulating readouts once.
+    juce::AudioBuffer<double> oneLoudBlock (2, 512);
+    oneLoudBlock.makeCopyOf (drivenNoise (2, 512, 19));
+    render (processor, oneLoudBlock, 512);
+    EXPECT_TRUE (processor.signalActive);
+    EXPECT_FALSE (processor.meteringEngine.hasGatedBlock());
+    render (processor, loud, 512);
+    EXPECT_TRUE (processor.meteringEngine.hasGatedBlock()) << "later active blocks do not restart them";
+
+    // The editor's reset request is taken exactly once, in Bypass as well.
+    setParameter (processor, bypassParamId, 1.0f);
+    processor.meterResetRequested = true;
+    render (processor, oneLoudBlock, 512);
+    EXPECT_FALSE (processor.meterResetRequested.load());
+    EXPECT_FALSE (processor.meteringEngine.hasGatedBlock());
+    setParameter (processor, bypassParamId, 0.0f);
+    render (processor, loud, 512);
+    EXPECT_TRUE (processor.meteringEngine.hasGatedBlock());
+
+    // Without a position every block counts as active.
+    playHead.hasPosition = false;
+    render (processor, silent, 512);
+    EXPECT_TRUE (processor.signalActive);
+    processor.setPlayHead (nullptr);
+}
+
+TEST (BlockRoutine, EmptyBlocksAndUnpreparedProcessorsChangeNothing)
+{
+    PluginProcessor processor;
+    juce::MidiBuffer midi;
+    auto input = drivenNoise (2, 64);
+    auto block = input;
+    processor.processBlock (block, midi);
+    EXPECT_EQ (maxAbsDifference (block, input), 0.0) << "before any prepare the block passes";
+
+    prepare (processor, juce::AudioChannelSet::stereo(), 64);
+    juce::AudioBuffer<double> empty (2, 0);
+    processor.processBlock (empty, midi);
+    juce::AudioBuffer<float> emptyFloat (2, 0);
+    processor.processBlock (emptyFloat, midi);
+    EXPECT_FALSE (processor.signalActive);
+}

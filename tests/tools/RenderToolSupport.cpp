@@ -1,0 +1,114 @@
+#include "RenderToolSupport.h"
+
+#include <cmath>
+
+#if K48_HAVE_EBUR128
+    #include <ebur128.h>
+#endif
+
+namespace RenderToolSupport
+{
+ToolRun runTool (const juce::StringArray& arguments, bool includeErrorOutput)
+{
+    juce::StringArray command { K48_RENDER_TOOL };
+    command.addArray (arguments);
+
+    ToolRun run;
+    juce::ChildProcess process;
+    const auto streams = includeErrorOutput ? juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr
+                                            : juce::ChildProcess::wantStdOut;
+    if (! process.start (command, streams))
+        return run;
+
+    run.output = process.readAllProcessOutput();
+    if (process.waitForProcessToFinish (120000))
+        run.exitCode = (int) process.getExitCode();
+    return run;
+}
+
+std::optional<AudioFileContents> readAudioFile (const juce::File& file)
+{
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    std::unique_ptr<juce::AudioFormatReader> reader (formats.createReaderFor (file));
+    if (reader == nullptr)
+        return std::nullopt;
+
+    AudioFileContents contents;
+    contents.sampleRate = reader->sampleRate;
+    contents.bitsPerSample = (int) reader->bitsPerSample;
+    contents.floatingPoint = reader->usesFloatingPointData;
+    contents.audio.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
+    if (! reader->read (&contents.audio, 0, (int) reader->lengthInSamples, 0, true, true))
+        return std::nullopt;
+    return contents;
+}
+
+void writeAudioFile (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate,
+                     FileFormat format, int bitsPerSample)
+{
+    file.deleteFile();
+    std::unique_ptr<juce::AudioFormat> audioFormat;
+    if (format == FileFormat::wav)
+        audioFormat = std::make_unique<juce::WavAudioFormat>();
+    else
+        audioFormat = std::make_unique<juce::AiffAudioFormat>();
+
+    auto stream = file.createOutputStream();
+    std::unique_ptr<juce::AudioFormatWriter> writer (audioFormat->createWriterFor (
+        stream.get(), sampleRate, (unsigned int) audio.getNumChannels(), bitsPerSample, {}, 0));
+    if (writer == nullptr)
+        return;
+    stream.release();
+    writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+}
+
+ChannelPeak findPeak (const juce::AudioBuffer<float>& audio, int channel)
+{
+    ChannelPeak peak;
+    const auto* samples = audio.getReadPointer (channel);
+    for (int i = 0; i < audio.getNumSamples(); ++i)
+    {
+        if (std::abs (samples[i]) > peak.magnitude)
+        {
+            peak.magnitude = std::abs (samples[i]);
+            peak.frame = i;
+        }
+    }
+    return peak;
+}
+
+double toDb (double linear)
+{
+    return linear > 1.0e-7 ? 20.0 * std::log10 (linear) : -140.0;
+}
+
+std::optional<LoudnessMeasurement> measureStereoLoudness (const juce::AudioBuffer<float>& audio, double sampleRate)
+{
+#if K48_HAVE_EBUR128
+    if (audio.getNumChannels() != 2)
+        return std::nullopt;
+
+    auto* state = ebur128_init (2, (unsigned long) sampleRate, EBUR128_MODE_I | EBUR128_MODE_S);
+    if (state == nullptr)
+        return std::nullopt;
+
+    std::vector<float> interleaved ((size_t) audio.getNumSamples() * 2);
+    for (int i = 0; i < audio.getNumSamples(); ++i)
+    {
+        interleaved[(size_t) i * 2] = audio.getSample (0, i);
+        interleaved[(size_t) i * 2 + 1] = audio.getSample (1, i);
+    }
+    ebur128_add_frames_float (state, interleaved.data(), (size_t) audio.getNumSamples());
+
+    LoudnessMeasurement measured;
+    ebur128_loudness_global (state, &measured.integratedLufs);
+    ebur128_loudness_shortterm (state, &measured.shortTermLufs);
+    ebur128_destroy (&state);
+    return measured;
+#else
+    juce::ignoreUnused (audio, sampleRate);
+    return std::nullopt;
+#endif
+}
+} // namespace RenderToolSupport

@@ -1,0 +1,351 @@
+// k48vorl-render, run as a separate process the way a user runs it: files in,
+// files and printed readouts out.
+
+#include <gtest/gtest.h>
+
+#include "RenderToolSupport.h"
+
+#include <cmath>
+
+using namespace RenderToolSupport;
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int pluginLatency = 3;
+
+class RenderToolTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                     .getNonexistentChildFile ("k48vorl-render-test", "");
+        ASSERT_TRUE (folder.createDirectory());
+    }
+
+    void TearDown() override { folder.deleteRecursively(); }
+
+    juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
+
+    juce::StringArray filesInFolder() const
+    {
+        juce::StringArray names;
+        for (const auto& entry : folder.findChildFiles (juce::File::findFilesAndDirectories | juce::File::ignoreHiddenFiles, false))
+            names.add (entry.getFileName());
+        for (const auto& entry : folder.findChildFiles (juce::File::findFilesAndDirectories, false, ".*"))
+            names.addIfNotAlreadyThere (entry.getFileName());
+        names.sort (false);
+        return names;
+    }
+
+    juce::File folder;
+};
+
+juce::var parseJson (const juce::String& text)
+{
+    return juce::JSON::parse (text);
+}
+
+// A deterministic noise burst, for signals that must pass the clipper
+// unchanged in level but be recognisable.
+juce::AudioBuffer<float> noise (int channels, int frames, float level, juce::uint32 seed)
+{
+    juce::AudioBuffer<float> audio (channels, frames);
+    juce::Random random ((juce::int64) seed);
+    for (int channel = 0; channel < channels; ++channel)
+        for (int i = 0; i < frames; ++i)
+            audio.setSample (channel, i, level * (random.nextFloat() * 2.0f - 1.0f));
+    return audio;
+}
+
+// A sine at a given level, continuous over the whole buffer.
+juce::AudioBuffer<float> sine (int channels, int frames, double frequency, float level)
+{
+    juce::AudioBuffer<float> audio (channels, frames);
+    for (int channel = 0; channel < channels; ++channel)
+        for (int i = 0; i < frames; ++i)
+            audio.setSample (channel, i, level * (float) std::sin (2.0 * juce::MathConstants<double>::pi * frequency * i / sampleRate));
+    return audio;
+}
+} // namespace
+
+//==============================================================================
+// The plug-in's 3-sample latency as the output file shows it: every channel's
+// impulse 3 frames later, or at its own place with --compensate-latency, for
+// every layout size, block size, precision and input format; the output has
+// the input's length, channel count and rate, as 32-bit float.
+TEST_F (RenderToolTest, ImpulsesComeOutDelayedByTheLatencyUnlessCompensated)
+{
+    struct Case
+    {
+        const char* name;
+        int channels;
+        FileFormat format;
+        int bits;
+        int blockSize;
+        bool doublePrecision;
+        bool compensate;
+    };
+
+    const Case cases[] = {
+        { "stereo", 2, FileFormat::wav, 32, 512, false, false },
+        { "mono-aiff-24", 1, FileFormat::aiff, 24, 64, false, false },
+        { "5.1-double-odd-blocks", 6, FileFormat::wav, 32, 100, true, false },
+        { "7.1.4-compensated", 12, FileFormat::wav, 32, 512, false, true },
+        { "9.1.6-compensated-24", 16, FileFormat::wav, 24, 333, false, true },
+        { "stereo-compensated-block-1", 2, FileFormat::wav, 16, 1, true, true },
+    };
+
+    constexpr int frames = 4800;
+    constexpr float level = 0.25f;
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        // Each channel's impulse at its own place, so a swapped or shifted
+        // channel shows. With compensation, channel 0's impulse sits two frames
+        // before the end: it must still be in the output.
+        const auto impulseFrame = [&] (int channel)
+        { return c.compensate && channel == 0 ? frames - 2 : 1000 + 37 * channel; };
+
+        juce::AudioBuffer<float> input (c.channels, frames);
+        input.clear();
+        for (int channel = 0; channel < c.channels; ++channel)
+            input.setSample (channel, impulseFrame (channel), level);
+
+        const auto inputFile = file (juce::String (c.name) + (c.format == FileFormat::wav ? ".wav" : ".aiff"));
+        const auto outputFile = file (juce::String (c.name) + "-out.wav");
+        writeAudioFile (inputFile, input, sampleRate, c.format, c.bits);
+
+        juce::StringArray arguments { inputFile.getFullPathName(), outputFile.getFullPathName(), "--block",
+                                      juce::String (c.blockSize) };
+        if (c.doublePrecision)
+            arguments.add ("--double");
+        if (c.compensate)
+            arguments.add ("--compensate-latency");
+
+        const auto run = runTool (arguments, true);
+        ASSERT_EQ (run.exitCode, 0) << run.output;
+
+        const auto output = readAudioFile (outputFile);
+        ASSERT_TRUE (output.has_value());
+        EXPECT_EQ (output->audio.getNumChannels(), c.channels);
+        EXPECT_EQ (output->audio.getNumSamples(), frames);
+        EXPECT_EQ (output->sampleRate, sampleRate);
+        EXPECT_EQ (output->bitsPerSample, 32);
+        EXPECT_TRUE (output->floatingPoint);
+
+        const auto delay = c.compensate ? 0 : pluginLatency;
+        for (int channel = 0; channel < c.channels; ++channel)
+        {
+            SCOPED_TRACE ("channel " + std::to_string (channel));
+            const auto peak = findPeak (output->audio, channel);
+            EXPECT_EQ (peak.frame, impulseFrame (channel) + delay);
+            EXPECT_GT (peak.magnitude, 0.5f * level);
+        }
+    }
+}
+
+//==============================================================================
+// The printed JSON parses, carries the snapshot's field names, and agrees
+// with measurements the test makes itself on the files.
+TEST_F (RenderToolTest, JsonReadoutsAgreeWithTheOutputFile)
+{
+    const auto outputFile = file ("demo-out.wav");
+    const auto run = runTool ({ "--demo", outputFile.getFullPathName(), "--drive", "9", "--json" }, false);
+    ASSERT_EQ (run.exitCode, 0);
+
+    const auto json = parseJson (run.output);
+    ASSERT_TRUE (json.isObject()) << run.output;
+
+    for (const auto* key : { "inputPeakDb", "clipDepthDb", "signalLevelDb", "clipActivityDb", "clipPercent",
+                             "truePeakDb", "truePeakMaxDb", "integratedLufs", "loudnessRange", "lfePeakDb",
+                             "clipShareFront", "clipShareSurround", "clipShareHeight", "loudnessValid",
+                             "inputShortTermLufs", "outputShortTermLufs", "outputSamplePeakDb", "sampleRate",
+                             "channels", "frames", "layout", "latencySamples" })
+        EXPECT_TRUE (json.hasProperty (key)) << key;
+
+    const auto output = readAudioFile (outputFile);
+    ASSERT_TRUE (output.has_value());
+    EXPECT_EQ ((int) json["frames"], output->audio.getNumSamples());
+    EXPECT_EQ ((int) json["channels"], 2);
+    EXPECT_EQ ((double) json["sampleRate"], sampleRate);
+    EXPECT_EQ (json["layout"].toString(), "stereo");
+    EXPECT_EQ ((int) json["latencySamples"], pluginLatency);
+    EXPECT_EQ ((double) json["drive"], 9.0);
+
+    const auto filePeak = std::max (findPeak (output->audio, 0).magnitude, findPeak (output->audio, 1).magnitude);
+    EXPECT_NEAR ((double) json["outputSamplePeakDb"], toDb (filePeak), 0.001);
+
+    // Driven 9 dB into the clipper, the demo clips and the meters say so.
+    EXPECT_GT ((double) json["clipPercent"], 0.0);
+    EXPECT_GT ((double) json["clipDepthDb"], 0.0);
+    EXPECT_TRUE ((bool) json["loudnessValid"]);
+
+    const auto outputLoudness = measureStereoLoudness (output->audio, output->sampleRate);
+    if (! outputLoudness.has_value())
+        GTEST_SKIP() << "no independent loudness meter in this build";
+
+    EXPECT_NEAR ((double) json["integratedLufs"], outputLoudness->integratedLufs, 0.5);
+    EXPECT_NEAR ((double) json["outputShortTermLufs"], outputLoudness->shortTermLufs, 0.5);
+
+    const auto demoFile = file ("demo.wav");
+    ASSERT_EQ (runTool ({ "--save-demo", demoFile.getFullPathName() }, true).exitCode, 0);
+    const auto demo = readAudioFile (demoFile);
+    ASSERT_TRUE (demo.has_value());
+    const auto inputLoudness = measureStereoLoudness (demo->audio, demo->sampleRate);
+    ASSERT_TRUE (inputLoudness.has_value());
+    EXPECT_NEAR ((double) json["inputShortTermLufs"], inputLoudness->shortTermLufs, 0.5);
+}
+
+//==============================================================================
+// The command-line parameters reach the plug-in: Bypass passes the file
+// through untouched; Drive, Flavor and Trim show in the output's level.
+TEST_F (RenderToolTest, ParametersFromTheCommandLineReachThePlugin)
+{
+    const auto inputFile = file ("noise.wav");
+    const auto input = noise (2, 24000, 0.9f, 7);
+    writeAudioFile (inputFile, input, sampleRate, FileFormat::wav, 32);
+
+    {
+        SCOPED_TRACE ("bypass");
+        const auto outputFile = file ("bypassed.wav");
+        const auto run = runTool ({ inputFile.getFullPathName(), outputFile.getFullPathName(), "--bypass", "--drive", "12", "--json" }, false);
+        ASSERT_EQ (run.exitCode, 0);
+        EXPECT_TRUE ((bool) parseJson (run.output)["bypass"]);
+
+        const auto output = readAudioFile (outputFile);
+        ASSERT_TRUE (output.has_value());
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < input.getNumSamples(); ++i)
+                ASSERT_EQ (output->audio.getSample (channel, i), input.getSample (channel, i)) << "frame " << i;
+    }
+
+    {
+        SCOPED_TRACE ("drive 12, sharp, trim 6");
+        const auto outputFile = file ("driven.wav");
+        const auto run = runTool ({ inputFile.getFullPathName(), outputFile.getFullPathName(), "--drive", "12",
+                                    "--flavor", "sharp", "--trim", "6", "--json" },
+                                  false);
+        ASSERT_EQ (run.exitCode, 0);
+        const auto json = parseJson (run.output);
+        EXPECT_EQ (json["flavor"].toString(), "sharp");
+        EXPECT_EQ ((double) json["trim"], 6.0);
+
+        // SHARP's ceiling is -0.2 dBFS, then 6 dB of Trim.
+        const auto output = readAudioFile (outputFile);
+        ASSERT_TRUE (output.has_value());
+        const auto peak = std::max (findPeak (output->audio, 0).magnitude, findPeak (output->audio, 1).magnitude);
+        EXPECT_NEAR (toDb (peak), -6.2, 0.05);
+        EXPECT_GT ((double) json["clipPercent"], 1.0);
+    }
+}
+
+// 64-bit processing gives the same file as 32-bit blocks: the plug-in works in
+// 64 bits either way and the file is written in 32.
+TEST_F (RenderToolTest, DoublePrecisionWritesTheSameFileAsSinglePrecision)
+{
+    const auto inputFile = file ("sine.wav");
+    writeAudioFile (inputFile, sine (2, 12000, 997.0, 0.95f), sampleRate, FileFormat::wav, 32);
+
+    const auto single = file ("single.wav"), twice = file ("double.wav");
+    ASSERT_EQ (runTool ({ inputFile.getFullPathName(), single.getFullPathName(), "--drive", "8" }, true).exitCode, 0);
+    ASSERT_EQ (runTool ({ inputFile.getFullPathName(), twice.getFullPathName(), "--drive", "8", "--double" }, true).exitCode, 0);
+
+    const auto a = readAudioFile (single), b = readAudioFile (twice);
+    ASSERT_TRUE (a.has_value() && b.has_value());
+    ASSERT_EQ (a->audio.getNumSamples(), b->audio.getNumSamples());
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < a->audio.getNumSamples(); ++i)
+            ASSERT_EQ (a->audio.getSample (channel, i), b->audio.getSample (channel, i)) << "frame " << i;
+}
+
+//==============================================================================
+// Every refusal exits non-zero and leaves nothing behind: no output file, no
+// temporary file, and an existing file under the output's name untouched.
+TEST_F (RenderToolTest, ErrorsExitNonZeroAndWriteNothing)
+{
+    const auto good = file ("good.wav");
+    writeAudioFile (good, noise (2, 4800, 0.5f, 3), sampleRate, FileFormat::wav, 24);
+
+    const auto nineChannels = file ("nine.wav");
+    writeAudioFile (nineChannels, noise (9, 4800, 0.5f, 4), sampleRate, FileFormat::wav, 24);
+    const auto sixChannels = file ("six.wav");
+    writeAudioFile (sixChannels, noise (6, 4800, 0.5f, 5), sampleRate, FileFormat::wav, 24);
+
+    const auto garbage = file ("garbage.wav");
+    garbage.replaceWithText ("this is not audio at all");
+    file ("a-folder.wav").createDirectory();
+
+    const auto out = file ("out.wav").getFullPathName();
+    const auto missingFolder = file ("no-such-folder").getChildFile ("out.wav").getFullPathName();
+
+    struct Case
+    {
+        const char* name;
+        juce::StringArray arguments;
+        int exitCode;
+    };
+
+    const Case cases[] = {
+        { "missing input", { file ("missing.wav").getFullPathName(), out }, 1 },
+        { "unreadable input", { garbage.getFullPathName(), out }, 1 },
+        { "unsupported channel count", { nineChannels.getFullPathName(), out }, 1 },
+        { "layout the plug-in refuses", { sixChannels.getFullPathName(), out, "--layout", "6.0" }, 1 },
+        { "layout of another size", { good.getFullPathName(), out, "--layout", "5.1" }, 1 },
+        { "unknown layout", { good.getFullPathName(), out, "--layout", "5.3" }, 2 },
+        { "drive above range", { good.getFullPathName(), out, "--drive", "18.5" }, 2 },
+        { "drive not a number", { good.getFullPathName(), out, "--drive", "6dB" }, 2 },
+        { "unknown flavor", { good.getFullPathName(), out, "--flavor", "warm" }, 2 },
+        { "trim above range", { good.getFullPathName(), out, "--trim", "31" }, 2 },
+        { "block size 0", { good.getFullPathName(), out, "--block", "0" }, 2 },
+        { "value missing", { good.getFullPathName(), out, "--drive" }, 2 },
+        { "unknown option", { good.getFullPathName(), out, "--loud" }, 2 },
+        { "output missing", { good.getFullPathName() }, 2 },
+        { "output is the input", { good.getFullPathName(), good.getFullPathName() }, 2 },
+        { "output folder missing", { good.getFullPathName(), missingFolder }, 1 },
+        { "output is a folder", { good.getFullPathName(), file ("a-folder.wav").getFullPathName() }, 1 },
+    };
+
+    const auto filesBefore = filesInFolder();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto run = runTool (c.arguments, true);
+        EXPECT_EQ (run.exitCode, c.exitCode) << run.output;
+        EXPECT_TRUE (run.output.contains ("error:")) << run.output;
+        EXPECT_EQ (filesInFolder(), filesBefore);
+    }
+
+    // A failed render keeps an existing file under the output's name as it was.
+    const auto existing = file ("existing.wav");
+    existing.replaceWithText ("keep me");
+    EXPECT_EQ (runTool ({ nineChannels.getFullPathName(), existing.getFullPathName() }, true).exitCode, 1);
+    EXPECT_EQ (existing.loadFileAsString(), "keep me");
+}
+
+// The demo material is deterministic, stereo at 48 kHz and peaks just under
+// 0 dBFS, so the documented first command renders the same thing everywhere.
+TEST_F (RenderToolTest, DemoMaterialIsFixedAndPeaksNearFullScale)
+{
+    const auto first = file ("demo-1.wav"), second = file ("demo-2.wav");
+    ASSERT_EQ (runTool ({ "--save-demo", first.getFullPathName() }, true).exitCode, 0);
+    ASSERT_EQ (runTool ({ "--save-demo", second.getFullPathName() }, true).exitCode, 0);
+    juce::MemoryBlock firstBytes, secondBytes;
+    ASSERT_TRUE (first.loadFileAsData (firstBytes) && second.loadFileAsData (secondBytes));
+    EXPECT_EQ (firstBytes, secondBytes);
+
+    const auto demo = readAudioFile (first);
+    ASSERT_TRUE (demo.has_value());
+    EXPECT_EQ (demo->audio.getNumChannels(), 2);
+    EXPECT_EQ (demo->sampleRate, sampleRate);
+    EXPECT_GE (demo->audio.getNumSamples(), (int) (4 * sampleRate));
+    const auto peak = std::max (findPeak (demo->audio, 0).magnitude, findPeak (demo->audio, 1).magnitude);
+    EXPECT_NEAR (toDb (peak), -0.1, 0.05);
+
+    const auto help = runTool ({ "--help" }, true);
+    EXPECT_EQ (help.exitCode, 0);
+    EXPECT_TRUE (help.output.contains ("--drive"));
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <optional>
+
+// Speaker layouts by name and by channel count. The file's channels are taken
+// in order as the layout's channels, in the framework's channel order.
+namespace ChannelLayouts
+{
+struct NamedLayout
+{
+    juce::String name;
+    juce::AudioChannelSet channels;
+};
+
+// The layout a file of this many channels is rendered as, when one is not
+// named: 1 mono, 2 stereo, 3 LCR, 4 quad, 5 5.0, 6 5.1, 7 7.0, 8 7.1,
+// 10 7.1.2, 12 7.1.4, 16 9.1.6; nothing for any other count.
+std::optional<NamedLayout> forChannelCount (int numChannels);
+
+// A layout named on the command line ("5.1", "stereo", "discrete" ...);
+// nothing for an unknown name. "discrete" takes the channel count.
+std::optional<NamedLayout> forName (const juce::String& name, int numChannels);
+
+// Every name forName knows, for the help text and error messages.
+juce::StringArray knownNames();
+} // namespace ChannelLayouts

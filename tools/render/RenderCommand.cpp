@@ -1,0 +1,136 @@
+#include "RenderCommand.h"
+
+#include "AudioFiles.h"
+#include "ChannelLayouts.h"
+#include "DemoSignal.h"
+#include "OfflineHost.h"
+#include "ProgressBar.h"
+#include "ReadoutReport.h"
+#include "Readouts.h"
+#include "Renderer.h"
+
+#include <iostream>
+
+namespace
+{
+int fail (const juce::String& message, int status = ExitStatus::failed)
+{
+    std::cerr << "k48vorl-render: error: " << message << std::endl;
+    return status;
+}
+
+// The layout the input's channels are rendered as, or the reason there is none.
+std::optional<ChannelLayouts::NamedLayout> chooseLayout (const RenderOptions& options, int numChannels,
+                                                         juce::String& error)
+{
+    if (options.layoutName.isEmpty())
+    {
+        auto layout = ChannelLayouts::forChannelCount (numChannels);
+        if (! layout.has_value())
+            error = "unsupported channel count " + juce::String (numChannels)
+                    + " (the plug-in takes 1, 2, 3, 4, 5, 6, 7, 8, 10, 12 or 16 channels)";
+        return layout;
+    }
+
+    auto layout = ChannelLayouts::forName (options.layoutName, numChannels);
+    if (layout.has_value() && layout->channels.size() != numChannels)
+    {
+        error = "the layout " + layout->name + " has " + juce::String (layout->channels.size())
+                + " channels, the input has " + juce::String (numChannels);
+        return std::nullopt;
+    }
+    return layout;
+}
+
+int saveDemo (const RenderOptions& options)
+{
+    const auto written = AudioFiles::writeFloatWavFile (options.outputFile, DemoSignal::generate(),
+                                                        DemoSignal::sampleRate);
+    if (written.failed())
+        return fail (written.getErrorMessage());
+
+    std::cout << "wrote the demo material to " << options.outputFile.getFullPathName() << std::endl;
+    return ExitStatus::success;
+}
+} // namespace
+
+int runRenderCommand (const RenderOptions& options)
+{
+    if (options.mode == RenderOptions::Mode::help)
+    {
+        std::cout << renderUsageText();
+        return ExitStatus::success;
+    }
+    if (options.mode == RenderOptions::Mode::saveDemo)
+        return saveDemo (options);
+
+    auto input = options.useDemoInput
+                     ? AudioFiles::openInputData (AudioFiles::encodeFloatWav (DemoSignal::generate(), DemoSignal::sampleRate))
+                     : AudioFiles::openInputFile (options.inputFile);
+    if (input.reader == nullptr)
+        return fail (input.error);
+
+    auto& reader = *input.reader;
+    const auto numChannels = (int) reader.numChannels;
+
+    juce::String layoutError;
+    const auto layout = chooseLayout (options, numChannels, layoutError);
+    if (! layout.has_value())
+        return fail (layoutError);
+
+    // Opened before anything is processed, so an unwritable target fails at once.
+    AudioFiles::OutputWavFile output (options.outputFile, reader.sampleRate, numChannels, reader.getChannelLayout());
+    if (! output.isOpen())
+        return fail (output.getError());
+
+    OfflineHost host;
+    OfflineHost::Settings settings;
+    settings.layout = *layout;
+    settings.sampleRate = reader.sampleRate;
+    settings.blockSize = options.blockSize;
+    settings.doublePrecision = options.doublePrecision;
+    settings.driveDb = options.driveDb;
+    settings.flavor = options.flavor;
+    settings.trimDb = options.trimDb;
+    settings.bypass = options.bypass;
+
+    const auto prepared = host.prepare (settings);
+    if (prepared.failed())
+        return fail (prepared.getErrorMessage());
+
+    const auto started = juce::Time::getMillisecondCounterHiRes();
+    RenderResult rendered;
+    {
+        ProgressBar progress;
+        rendered = renderThroughHost (reader, host, output, options.blockSize, options.compensateLatency,
+                                      [&progress] (juce::int64 done, juce::int64 total) { progress.update (done, total); });
+    }
+    const auto renderSeconds = (juce::Time::getMillisecondCounterHiRes() - started) * 0.001;
+
+    const auto readouts = gatherReadouts (host.getProcessor());
+    host.release();
+
+    if (rendered.result.failed())
+        return fail (rendered.result.getErrorMessage());
+    if (! output.commit())
+        return fail (output.getError());
+
+    RenderFacts facts;
+    facts.inputName = options.useDemoInput ? juce::String ("demo") : options.inputFile.getFullPathName();
+    facts.outputPath = options.outputFile.getFullPathName();
+    facts.sampleRate = reader.sampleRate;
+    facts.channels = numChannels;
+    facts.frames = rendered.framesWritten;
+    facts.layout = layout->name;
+    facts.blockSize = options.blockSize;
+    facts.doublePrecision = options.doublePrecision;
+    facts.latencySamples = rendered.latencySamples;
+    facts.latencyCompensated = rendered.latencyCompensated;
+    facts.parameters = host.getParameterValues();
+    facts.outputSamplePeak = rendered.outputPeak;
+    facts.renderSeconds = renderSeconds;
+
+    std::cout << (options.json ? formatReadoutJson (facts, readouts) : formatReadoutText (facts, readouts))
+              << std::flush;
+    return ExitStatus::success;
+}

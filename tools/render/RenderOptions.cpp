@@ -1,0 +1,293 @@
+#include "RenderOptions.h"
+
+#include "ChannelLayouts.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace
+{
+constexpr int minimumBlockSize = 1;
+constexpr int maximumBlockSize = 65536;
+constexpr double maximumDriveDb = 18.0;
+constexpr double maximumTrimDb = 30.0;
+
+const char* const flavorNames[] = { "VINTAGE", "MODERN", "SHARP" };
+
+// A number that is all number: "6", "-1.5", "0.25"; not "6dB" or "".
+std::optional<double> readNumber (const juce::String& text)
+{
+    const auto trimmed = text.trim();
+    if (trimmed.isEmpty() || ! trimmed.containsOnly ("0123456789+-.eE"))
+        return std::nullopt;
+
+    const auto* start = trimmed.toRawUTF8();
+    char* end = nullptr;
+    const auto value = std::strtod (start, &end);
+    if (end == start || *end != '\0' || ! std::isfinite (value))
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> readWholeNumber (const juce::String& text)
+{
+    const auto trimmed = text.trim();
+    if (trimmed.isEmpty() || ! trimmed.containsOnly ("0123456789"))
+        return std::nullopt;
+    if (trimmed.length() > 9)
+        return std::nullopt;
+    return trimmed.getIntValue();
+}
+
+std::optional<int> readFlavor (const juce::String& text)
+{
+    for (int index = 0; index < 3; ++index)
+        if (text.equalsIgnoreCase (flavorNames[index]) || text == juce::String (index))
+            return index;
+    return std::nullopt;
+}
+
+juce::File fileFromArgument (const juce::String& path)
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+}
+
+// A comma-separated list broken into lines of the help text's width; the
+// first line starts at column firstColumn, later ones are indented.
+juce::String wrapList (const juce::StringArray& items, int firstColumn, int indent)
+{
+    constexpr int width = 80;
+    juce::String text;
+    auto column = firstColumn;
+    for (int i = 0; i < items.size(); ++i)
+    {
+        const auto item = items[i] + (i + 1 < items.size() ? "," : "");
+        if (i > 0 && column + 1 + item.length() > width)
+        {
+            text << "\n" << juce::String::repeatedString (" ", indent);
+            column = indent;
+        }
+        else if (i > 0)
+        {
+            text << " ";
+            ++column;
+        }
+        text << item;
+        column += item.length();
+    }
+    return text;
+}
+
+ParsedOptions failure (const juce::String& message)
+{
+    return { std::nullopt, message };
+}
+} // namespace
+
+juce::String flavorName (int flavor)
+{
+    return juce::isPositiveAndBelow (flavor, 3) ? flavorNames[flavor] : "?";
+}
+
+ParsedOptions parseRenderOptions (const juce::StringArray& arguments)
+{
+    RenderOptions options;
+    juce::StringArray positional;
+    juce::String saveDemoPath;
+
+    for (int i = 0; i < arguments.size(); ++i)
+    {
+        const auto& argument = arguments[i];
+
+        // "--name=value" and "--name value" both work.
+        auto name = argument;
+        juce::String value;
+        bool hasInlineValue = false;
+        if (argument.startsWith ("--") && argument.containsChar ('='))
+        {
+            name = argument.upToFirstOccurrenceOf ("=", false, false);
+            value = argument.fromFirstOccurrenceOf ("=", false, false);
+            hasInlineValue = true;
+        }
+
+        const auto takeValue = [&]() -> std::optional<juce::String>
+        {
+            if (hasInlineValue)
+                return value;
+            if (i + 1 < arguments.size())
+                return arguments[++i];
+            return std::nullopt;
+        };
+
+        const auto isFlag = [&] (const char* flagName)
+        {
+            return name == flagName && ! hasInlineValue;
+        };
+
+        if (isFlag ("--help") || isFlag ("-h"))
+        {
+            options.mode = RenderOptions::Mode::help;
+            return { options, {} };
+        }
+        if (isFlag ("--demo"))
+        {
+            options.useDemoInput = true;
+            continue;
+        }
+        if (isFlag ("--double"))
+        {
+            options.doublePrecision = true;
+            continue;
+        }
+        if (isFlag ("--compensate-latency"))
+        {
+            options.compensateLatency = true;
+            continue;
+        }
+        if (isFlag ("--json"))
+        {
+            options.json = true;
+            continue;
+        }
+        if (isFlag ("--bypass"))
+        {
+            options.bypass = true;
+            continue;
+        }
+
+        const bool takesValue = name == "--drive" || name == "--flavor" || name == "--trim"
+                                || name == "--block" || name == "--layout" || name == "--save-demo";
+        if (takesValue)
+        {
+            const auto given = takeValue();
+            if (! given.has_value())
+                return failure (name + " needs a value");
+
+            if (name == "--drive")
+            {
+                const auto drive = readNumber (*given);
+                if (! drive.has_value() || *drive < 0.0 || *drive > maximumDriveDb)
+                    return failure ("--drive takes a value in dB from 0 to 18, not \"" + *given + "\"");
+                options.driveDb = (float) *drive;
+            }
+            else if (name == "--flavor")
+            {
+                const auto flavor = readFlavor (*given);
+                if (! flavor.has_value())
+                    return failure ("--flavor takes vintage, modern or sharp, not \"" + *given + "\"");
+                options.flavor = *flavor;
+            }
+            else if (name == "--trim")
+            {
+                // The plug-in shows Trim as a negative number; either sign
+                // means that much attenuation.
+                const auto trim = readNumber (*given);
+                if (! trim.has_value() || std::abs (*trim) > maximumTrimDb)
+                    return failure ("--trim takes an attenuation in dB from 0 to 30, not \"" + *given + "\"");
+                options.trimDb = (float) std::abs (*trim);
+            }
+            else if (name == "--block")
+            {
+                const auto block = readWholeNumber (*given);
+                if (! block.has_value() || *block < minimumBlockSize || *block > maximumBlockSize)
+                    return failure ("--block takes a block size from " + juce::String (minimumBlockSize) + " to "
+                                    + juce::String (maximumBlockSize) + " samples, not \"" + *given + "\"");
+                options.blockSize = *block;
+            }
+            else if (name == "--layout")
+            {
+                if (! ChannelLayouts::forName (*given, 1).has_value())
+                    return failure ("unknown layout \"" + *given + "\"; known layouts: "
+                                    + ChannelLayouts::knownNames().joinIntoString (", "));
+                options.layoutName = *given;
+            }
+            else
+            {
+                if (given->isEmpty())
+                    return failure ("--save-demo needs a file name");
+                saveDemoPath = *given;
+            }
+            continue;
+        }
+
+        if (argument.startsWith ("-") && argument != "-")
+            return failure ("unknown option \"" + argument + "\" (see --help)");
+
+        positional.add (argument);
+    }
+
+    if (saveDemoPath.isNotEmpty())
+    {
+        if (! positional.isEmpty() || options.useDemoInput)
+            return failure ("--save-demo takes no other files");
+        options.mode = RenderOptions::Mode::saveDemo;
+        options.outputFile = fileFromArgument (saveDemoPath);
+        return { options, {} };
+    }
+
+    const int filesExpected = options.useDemoInput ? 1 : 2;
+    if (positional.size() != filesExpected)
+    {
+        if (options.useDemoInput)
+            return failure ("--demo takes one file, the output (see --help)");
+        return failure (positional.isEmpty() ? "no input and output files given (see --help)"
+                                             : "expected an input and an output file (see --help)");
+    }
+
+    if (! options.useDemoInput)
+        options.inputFile = fileFromArgument (positional[0]);
+    options.outputFile = fileFromArgument (positional[filesExpected - 1]);
+
+    if (! options.useDemoInput && options.inputFile == options.outputFile)
+        return failure ("the output file must not be the input file");
+
+    return { options, {} };
+}
+
+juce::String renderUsageText()
+{
+    return juce::String (
+               "Usage: k48vorl-render [options] INPUT OUTPUT.wav\n"
+               "       k48vorl-render [options] --demo OUTPUT.wav\n"
+               "       k48vorl-render --save-demo FILE.wav\n"
+               "\n"
+               "Renders a WAV or AIFF file through the K48 Vorl clipper, block by block as a\n"
+               "host plays it, writes the result as a 32-bit float WAV file (same rate and\n"
+               "channels) and prints the plug-in's readouts.\n"
+               "\n"
+               "Parameters (not given: the parameter's default; a saved Default preset is\n"
+               "not applied):\n"
+               "  --drive DB            drive, 0 to 18 dB (default 0)\n"
+               "  --flavor NAME         vintage, modern or sharp (default modern)\n"
+               "  --trim DB             output attenuation, 0 to 30 dB (default 0; -6 and 6\n"
+               "                        both mean 6 dB down)\n"
+               "  --bypass              the plug-in's Bypass switch on\n"
+               "\n"
+               "Host:\n"
+               "  --layout NAME         speaker layout of the file's channels; by default chosen\n"
+               "                        from the channel count (1 mono, 2 stereo, 3 lcr, 4 quad,\n"
+               "                        5 5.0, 6 5.1, 7 7.0, 8 7.1, 10 7.1.2, 12 7.1.4, 16 9.1.6).\n"
+               "                        Known: ")
+           + wrapList (ChannelLayouts::knownNames(), 31, 24)
+           + "\n"
+             "  --block N             host block size in samples (default 512; the last block\n"
+             "                        of the file may be shorter)\n"
+             "  --double              64-bit processing (default: 32-bit blocks)\n"
+             "  --compensate-latency  remove the plug-in's latency: the output lines up with\n"
+             "                        the input; without it the output starts 3 samples late.\n"
+             "                        The output always has the input's length. (In Bypass\n"
+             "                        the plug-in passes audio without that delay, so a\n"
+             "                        compensated bypassed render is 3 samples early, as in\n"
+             "                        a host.)\n"
+             "\n"
+             "Input and output:\n"
+             "  --demo                render built-in demo material (8 s of drums, bass and\n"
+             "                        pads, stereo, 48 kHz, peaking near 0 dBFS) instead of a file\n"
+             "  --save-demo FILE      write the unprocessed demo material to FILE and stop\n"
+             "  --json                print the readouts as one JSON object\n"
+             "  --help                this text\n"
+             "\n"
+             "The output file is written beside its target under a temporary name and moved\n"
+             "into place only when the whole render succeeded. Exit status: 0 on success,\n"
+             "1 when the render fails, 2 for a bad command line.\n";
+}

@@ -1,0 +1,59 @@
+#include "Renderer.h"
+
+#include <algorithm>
+
+RenderResult renderThroughHost (juce::AudioFormatReader& input, OfflineHost& host,
+                                AudioFiles::OutputWavFile& output, int blockSize, bool compensateLatency,
+                                const RenderProgress& progress)
+{
+    RenderResult outcome;
+    outcome.latencySamples = host.getLatencySamples();
+    outcome.latencyCompensated = compensateLatency;
+
+    const auto numChannels = (int) input.numChannels;
+    const auto inputFrames = input.lengthInSamples;
+    const auto latency = compensateLatency ? (juce::int64) std::max (0, outcome.latencySamples) : 0;
+    const auto framesToProcess = inputFrames + latency;
+    auto framesToDrop = latency;
+
+    juce::AudioBuffer<float> block (numChannels, blockSize);
+
+    for (juce::int64 position = 0; position < framesToProcess;)
+    {
+        const auto numFrames = (int) std::min<juce::int64> (blockSize, framesToProcess - position);
+        const auto framesFromFile = (int) std::clamp<juce::int64> (inputFrames - position, 0, numFrames);
+
+        // Zeroed through the write pointers: a buffer marked clear would read
+        // as silent even after the plug-in has written into it.
+        for (int channel = 0; channel < numChannels; ++channel)
+            juce::FloatVectorOperations::clear (block.getWritePointer (channel), numFrames);
+        if (framesFromFile > 0 && ! input.read (&block, 0, framesFromFile, position, true, true))
+        {
+            outcome.result = juce::Result::fail ("reading the input failed at frame " + juce::String (position));
+            return outcome;
+        }
+
+        host.processBlock (block, numFrames);
+
+        const auto dropped = (int) std::min<juce::int64> (framesToDrop, numFrames);
+        framesToDrop -= dropped;
+        const auto framesToWrite = numFrames - dropped;
+
+        for (int channel = 0; channel < numChannels; ++channel)
+            outcome.outputPeak = std::max (outcome.outputPeak, block.getMagnitude (channel, dropped, framesToWrite));
+
+        if (! output.write (block, dropped, framesToWrite))
+        {
+            outcome.result = juce::Result::fail (output.getError());
+            return outcome;
+        }
+
+        outcome.framesWritten += framesToWrite;
+        position += numFrames;
+
+        if (progress)
+            progress (position, framesToProcess);
+    }
+
+    return outcome;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "AudioFiles.h"
+#include "OfflineHost.h"
+
+#include <functional>
+
+// The render loop: the input in host-sized blocks through the prepared host,
+// the processed blocks into the output file. The output always has the
+// input's length; with latency compensation the plug-in's delay is removed
+// (the first output samples are dropped and silence is fed at the end).
+struct RenderResult
+{
+    juce::Result result = juce::Result::ok();
+    juce::int64 framesWritten = 0;
+    float outputPeak = 0.0f; // largest absolute sample written
+    int latencySamples = 0;  // what the plug-in reports
+    bool latencyCompensated = false;
+};
+
+using RenderProgress = std::function<void (juce::int64 framesDone, juce::int64 framesTotal)>;
+
+RenderResult renderThroughHost (juce::AudioFormatReader& input, OfflineHost& host,
+                                AudioFiles::OutputWavFile& output, int blockSize, bool compensateLatency,
+                                const RenderProgress& progress);

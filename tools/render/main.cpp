@@ -1,0 +1,27 @@
+// k48vorl-render: renders an audio file through the K48 Vorl processor, block
+// by block as a host plays it, and prints the plug-in's readouts.
+
+#include <juce_events/juce_events.h>
+
+#include "RenderCommand.h"
+#include "RenderOptions.h"
+
+#include <iostream>
+
+int main (int argc, char** argv)
+{
+    juce::StringArray arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.add (juce::String::fromUTF8 (argv[i]));
+
+    const auto parsed = parseRenderOptions (arguments);
+    if (! parsed.options.has_value())
+    {
+        std::cerr << "k48vorl-render: error: " << parsed.error << std::endl;
+        return ExitStatus::badOptions;
+    }
+
+    // The processor uses the framework's timers and message thread services.
+    const juce::ScopedJuceInitialiser_GUI framework;
+    return runRenderCommand (*parsed.options);
+}
