@@ -8,5 +8,5 @@ build_dir="${BUILD_DIR:-$root/build}"
 
 bash "$root/scripts/deps.sh"
 
-cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
+cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DK48_JUCE_DIAGNOSTICS=ON "$@"
 cmake --build "$build_dir" --parallel "$(nproc)"

@@ -30,10 +30,12 @@ PluginEditor::PluginEditor (PluginProcessor& processorToEdit)
     tooltipStrip.setInterceptsMouseClicks (false, false);
     aboutOverlay.setLauncher (desktopLauncher.get());
 
-    // A host without the editor's own Default-preset load (AAX) gets it on
-    // the first opening of a fresh instance.
+    // In an AAX host the processor loads no Default preset itself: a fresh
+    // instance gets it when its editor first opens.
     presetManager.loadDefaultPresetIfNewInstance();
 
+    // Framework parts drawn without the editor's look-and-feel (menus,
+    // dialogs) use the theme's typeface too.
     juce::LookAndFeel::getDefaultLookAndFeel().setDefaultSansSerifTypeface (theme.getTypeface());
     getLookAndFeel().setDefaultSansSerifTypeface (theme.getTypeface());
     setLookAndFeel (&phosphorLookAndFeel);
@@ -168,6 +170,11 @@ void PluginEditor::storeWindowSize()
 //==============================================================================
 void PluginEditor::resized()
 {
+    // A window being torn down or not yet mapped can report no width at all;
+    // the strips keep their last layout rather than take a singular scale.
+    if (getWidth() <= 0 || getHeight() <= 0)
+        return;
+
     const float scale = (float) getWidth() / (float) EditorSizing::designWidth;
     const auto transform = juce::AffineTransform::scale (scale);
 
@@ -463,7 +470,7 @@ void PluginEditor::handleMenuResult (int result)
             juce::StringArray names;
             for (const auto& file : outcome.failed)
                 names.add (file.getFullPathName());
-            desktopLauncher->showWarning (productName + " " + juce::String (juce::CharPointer_UTF8 ("\xe2\x80\x94")) + " Set Default Size",
+            desktopLauncher->showWarning (productName + juce::String (juce::CharPointer_UTF8 (" \xe2\x80\x94 Set Default Size")),
                                           "The default size could not be written to:\n" + names.joinIntoString ("\n"));
         }
     }

@@ -83,14 +83,29 @@ juce::uint32 glyphIndexFor (size_t subtable, juce::juce_wchar character) noexcep
     }
     return 0;
 }
+
+// Holds the typeface until the framework shuts down (the last editor or
+// plug-in instance of the process is gone), so its glyph caches are released
+// before the framework's leak checks run, and a later start makes it anew.
+class TypefaceHolder : public juce::DeletedAtShutdown
+{
+public:
+    TypefaceHolder() : typeface (juce::Typeface::createSystemTypefaceFor (fontBytes(), fontSize())) {}
+    ~TypefaceHolder() override { clearSingletonInstance(); }
+
+    const juce::Typeface::Ptr typeface;
+
+    JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (TypefaceHolder)
+};
+
+JUCE_IMPLEMENT_SINGLETON (TypefaceHolder)
 } // namespace
 
 namespace ThemeTypeface
 {
 juce::Typeface::Ptr get()
 {
-    static const juce::Typeface::Ptr typeface = juce::Typeface::createSystemTypefaceFor (fontBytes(), fontSize());
-    return typeface;
+    return TypefaceHolder::getInstance()->typeface;
 }
 
 bool hasGlyph (juce::juce_wchar character)

@@ -355,7 +355,7 @@ TEST (DefaultPresetSize, EmptyOrMissingFilesAreSkipped)
 TEST_F (MainMenuTest, SetDefaultSizeRewritesTheTreeStoresTheSizeAndUpdatesTheHostOnce)
 {
     const auto root = PresetStore::getPresetRoot();
-    const auto nested = root.getChildFile ("Session/default.K48Preset");
+    const auto nested = root.getChildFile ("Mixes/default.K48Preset");
     write (nested, stateBlob (12.0f, {}));
 
     auto& e = openEditor();

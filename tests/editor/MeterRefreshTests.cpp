@@ -157,9 +157,12 @@ TEST_F (MeterRefreshTest, CancelledMatchIsSwitchedOffAndTheHostIsTold)
     EXPECT_TRUE (processor->meteringEngine.isMatchCancelled());
 
     host.events.clear();
+    host.parameterChanges.clear();
     e.refreshMeters();
     EXPECT_EQ (parameterOf (*processor, matchParamId).getValue(), 0.0f);
     EXPECT_FALSE (processor->meteringEngine.isMatchCancelled());
+    const std::vector<std::pair<int, float>> told { { parameterOf (*processor, matchParamId).getParameterIndex(), 0.0f } };
+    EXPECT_EQ (host.parameterChanges, told);
     EXPECT_TRUE (host.events.empty()); // no change gesture around it
     EXPECT_FALSE (e.utilityRow.getMatchButton().getToggleState());
 
@@ -337,6 +340,31 @@ TEST_F (MeterRefreshTest, ArrowKeyDuringADragAndADoubleClickNeverNestGestures)
     dial.mouseDoubleClick (dialEvent (dial, { 220.0f, 170.0f }, 2));
     dial.mouseUp (dialEvent (dial, { 220.0f, 170.0f }, 2));
     EXPECT_FLOAT_EQ (plainValue (*processor, driveParamId), 0.0f);
+
+    // The same on the TRIM knob, and a Shift-drag on DRIVE that carries TRIM.
+    auto& knob = e.readoutPanel.getTrimKnob();
+    setPlainValue (*processor, trimParamId, 9.0f);
+    knob.mouseDown (dialEvent (knob, { 28.0f, 28.0f }, 1));
+    knob.mouseUp (dialEvent (knob, { 28.0f, 28.0f }, 1));
+    knob.mouseDown (dialEvent (knob, { 28.0f, 28.0f }, 2));
+    knob.mouseDoubleClick (dialEvent (knob, { 28.0f, 28.0f }, 2));
+    knob.mouseUp (dialEvent (knob, { 28.0f, 28.0f }, 2));
+    EXPECT_FLOAT_EQ (plainValue (*processor, trimParamId), 0.0f);
+
+    const auto shiftDrag = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
+    auto shifted = [&dial, shiftDrag] (float y) {
+        const auto now = juce::Time::getCurrentTime();
+        const juce::Point<float> p (220.0f, y);
+        return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), p, shiftDrag,
+                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                 juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
+                                 juce::MouseInputSource::defaultTiltY, &dial, &dial, now, { 220.0f, 170.0f }, now, 1, true);
+    };
+    dial.mouseDown (shifted (170.0f));
+    dial.mouseDrag (shifted (120.0f));
+    EXPECT_TRUE (e.keyPressed (juce::KeyPress (juce::KeyPress::downKey)));
+    dial.mouseUp (shifted (120.0f));
+    EXPECT_GT (plainValue (*processor, trimParamId), 0.0f);
 
     EXPECT_FALSE (host.nested);
     EXPECT_FALSE (host.unmatchedEnd);

@@ -40,6 +40,7 @@ TEST_F (EditorLifecycleTest, OpenCloseManyTimesThroughTheHostPath)
         ASSERT_NE (dynamic_cast<PluginEditor*> (created), nullptr);
         EXPECT_EQ (processor->getActiveEditor(), created);
         exercise (*static_cast<PluginEditor*> (created));
+        processor->editorBeingDeleted (created); // as every host wrapper does
         delete created;
         EXPECT_EQ (processor->getActiveEditor(), nullptr);
     }
@@ -55,6 +56,7 @@ TEST_F (EditorLifecycleTest, ProcessorDestroyedRightAfterEachClose)
         auto processor = std::make_unique<PluginProcessor>();
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditorIfNeeded());
         exercise (*static_cast<PluginEditor*> (editor.get()));
+        processor->editorBeingDeleted (editor.get());
         editor.reset();
         processor.reset();
     }
@@ -84,6 +86,7 @@ TEST_F (EditorLifecycleTest, RealWindowOpensResizesAndCloses)
             << editor->getWidth() << " x " << editor->getHeight();
 
         window.clearContentComponent();
+        processor->editorBeingDeleted (editor.get());
         editor.reset();
         pumpMessages (20);
     }

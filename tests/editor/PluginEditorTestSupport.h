@@ -131,7 +131,12 @@ struct HostRecorder : juce::AudioProcessorListener
     int displayUpdates = 0;
     ChangeDetails lastDetails;
 
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    std::vector<std::pair<int, float>> parameterChanges;
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+    {
+        parameterChanges.emplace_back (index, value);
+    }
 
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
     {

@@ -7,9 +7,25 @@
 #include <juce_events/juce_events.h>
 
 #include <iostream>
+#include <memory>
+
+#if K48_HOSTCHECK_X11
+ #include <X11/Xlib.h>
+#endif
 
 namespace
 {
+#if K48_HOSTCHECK_X11
+// Reports X errors and carries on, as hosts do; without a window manager the
+// framework sets properties whose atoms the server does not have yet.
+int reportXError (Display*, XErrorEvent* event)
+{
+    std::cerr << "X error " << static_cast<int> (event->error_code) << " on request "
+              << static_cast<int> (event->request_code) << " (ignored)\n";
+    return 0;
+}
+#endif
+
 struct LayoutProbe
 {
     const char* name;
@@ -69,19 +85,71 @@ void printLayouts (juce::AudioPluginInstance& instance)
         printLine ("layout " + juce::String (probe.name) + ": " + (accepted ? "accepted" : "refused"));
     }
 }
+// Opens the plug-in's editor in a real window, lets it run, resizes it and
+// closes it again, as a user clicking through a host does. On the last round
+// the instance is destroyed right after its editor closed.
+bool cycleEditor (std::unique_ptr<juce::AudioPluginInstance>& instance, int cycles)
+{
+    for (int cycle = 0; cycle < cycles; ++cycle)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+        if (editor == nullptr)
+        {
+            std::cerr << "no editor on cycle " << cycle << '\n';
+            return false;
+        }
+
+        editor->setOpaque (true);
+        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar | juce::ComponentPeer::windowIsResizable);
+        editor->setVisible (true);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (40);
+
+        const auto original = editor->getBounds();
+        const float factor = (cycle % 2 == 0) ? 1.25f : 0.8f;
+        editor->setSize (juce::roundToInt ((float) original.getWidth() * factor),
+                         juce::roundToInt ((float) original.getHeight() * factor));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+
+        // Work the window system queued for this window runs before it goes.
+        editor->removeFromDesktop();
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (30);
+        editor.reset();
+
+        if (cycle == cycles - 1)
+            instance.reset();
+        else
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    }
+    return true;
+}
 } // namespace
 
 int main (int argc, char** argv)
 {
-    if (argc < 2)
+    juce::StringArray arguments;
+    for (int index = 1; index < argc; ++index)
+        arguments.add (argv[index]);
+
+    int editorCycles = 0;
+    if (const auto flag = arguments.indexOf ("--editor-cycles"); flag >= 0 && flag + 1 < arguments.size())
     {
-        std::cerr << "usage: k48vorl-hostcheck PATH.vst3\n";
+        editorCycles = juce::jmax (1, arguments[flag + 1].getIntValue());
+        arguments.removeRange (flag, 2);
+    }
+
+    if (arguments.size() != 1)
+    {
+        std::cerr << "usage: k48vorl-hostcheck [--editor-cycles N] PATH.vst3\n";
         return 2;
     }
 
     const juce::ScopedJuceInitialiser_GUI framework;
 
-    const auto modulePath = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]).getFullPathName();
+#if K48_HOSTCHECK_X11
+    XSetErrorHandler (reportXError);
+#endif
+
+    const auto modulePath = juce::File::getCurrentWorkingDirectory().getChildFile (arguments[0]).getFullPathName();
     juce::VST3PluginFormat format;
     juce::OwnedArray<juce::PluginDescription> found;
     format.findAllTypesForFile (found, modulePath);
@@ -119,6 +187,13 @@ int main (int argc, char** argv)
 
     printParameters (*instance);
     printLayouts (*instance);
+
+    if (editorCycles > 0)
+    {
+        if (! cycleEditor (instance, editorCycles))
+            return 1;
+        printLine ("editor cycles: " + juce::String (editorCycles) + " done");
+    }
 
     instance.reset();
     return 0;
