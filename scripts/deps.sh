@@ -9,7 +9,6 @@ packages=(
     libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev
     libpng-dev libjpeg-dev zlib1g-dev
     libgtest-dev libgmock-dev libbenchmark-dev libebur128-dev
-    nodejs npm
     xvfb xauth x11-apps imagemagick
 )
 
@@ -19,6 +18,12 @@ for package in "${packages[@]}"; do
         missing+=("$package")
     fi
 done
+
+# npm fetches the interface font at configure time; a machine may already have
+# Node.js from elsewhere (its own npm included), so only the command counts.
+if ! command -v npm > /dev/null 2>&1; then
+    missing+=(npm)
+fi
 
 if [ ${#missing[@]} -gt 0 ]; then
     echo "Installing: ${missing[*]}"

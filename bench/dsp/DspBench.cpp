@@ -13,6 +13,7 @@
 
 #include "dsp/ClipperEngine.h"
 #include "dsp/Oversampler.h"
+#include "support/PinkNoise.h"
 
 namespace
 {
@@ -20,24 +21,10 @@ constexpr double hostRate = 48000.0;
 constexpr int blockSize = 512;
 constexpr int signalBlocks = 96; // about one second of host-rate signal
 
-// Pink noise (Voss-McCartney rows of held random values), peak-normalised.
-std::vector<double> pinkNoise (size_t length, double peak)
+// Pink noise, peak-normalised.
+std::vector<double> pinkNoiseWithPeak (size_t length, double peak)
 {
-    std::mt19937 random (17);
-    std::uniform_real_distribution<double> uniform (-1.0, 1.0);
-    constexpr int rows = 12;
-    double held[rows] = {};
-    std::vector<double> out (length);
-    for (size_t i = 0; i < length; ++i)
-    {
-        for (int r = 0; r < rows; ++r)
-            if (((i + 1) & ((size_t { 1 } << r) - 1)) == 0)
-                held[r] = uniform (random);
-        double sum = uniform (random);
-        for (double h : held)
-            sum += h;
-        out[i] = sum;
-    }
+    auto out = pinkNoise (length, 17);
     const double largest = *std::max_element (out.begin(), out.end(), [] (double a, double b) { return std::abs (a) < std::abs (b); });
     for (auto& s : out)
         s *= peak / std::abs (largest);
@@ -54,7 +41,7 @@ struct OversampledSignal
     explicit OversampledSignal (Signal kind)
     {
         // Quiet: peak -6 dBFS, below the detector's -3 dBFS at 0 dB of drive.
-        const auto host = pinkNoise (static_cast<size_t> (blockSize * signalBlocks), kind == Signal::quiet ? 0.5 : 0.9);
+        const auto host = pinkNoiseWithPeak (static_cast<size_t> (blockSize * signalBlocks), kind == Signal::quiet ? 0.5 : 0.9);
         Oversampler oversampler;
         oversampler.prepare (hostRate, blockSize, 1);
         juce::AudioBuffer<double> block (1, blockSize);
@@ -77,7 +64,7 @@ void setPerSampleCounter (benchmark::State& state)
 void oversamplerUp (benchmark::State& state)
 {
     const juce::ScopedNoDenormals noDenormals;
-    const auto host = pinkNoise (blockSize, 0.9);
+    const auto host = pinkNoiseWithPeak (blockSize, 0.9);
     Oversampler oversampler;
     oversampler.prepare (hostRate, blockSize, 1);
     juce::AudioBuffer<double> block (1, blockSize);
@@ -94,7 +81,7 @@ void oversamplerUp (benchmark::State& state)
 void oversamplerDown (benchmark::State& state)
 {
     const juce::ScopedNoDenormals noDenormals;
-    const auto host = pinkNoise (blockSize, 0.9);
+    const auto host = pinkNoiseWithPeak (blockSize, 0.9);
     Oversampler oversampler;
     oversampler.prepare (hostRate, blockSize, 1);
     juce::AudioBuffer<double> block (1, blockSize);

@@ -1,6 +1,7 @@
 #include "editor/VorlTopStrip.h"
 
 #include "theme/GlowRenderer.h"
+#include "theme/PhosphorLookAndFeel.h"
 #include "theme/TrackedText.h"
 
 #include <cmath>
@@ -21,33 +22,7 @@ void VorlTopStrip::IntensityLaf::drawLinearSlider (juce::Graphics& g, int x, int
                                                    float sliderPos, float, float,
                                                    juce::Slider::SliderStyle, juce::Slider&)
 {
-    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
-
-    const float left = (float) x;
-    const float right = (float) (x + width);
-    const float cy = (float) y + (float) height * 0.5f;
-    const float mark = (float) x + (float) width * markProportion;
-    const float p = sliderPos;
-
-    g.setColour (theme->colourForLevel (0.3f));
-    g.drawLine (left, cy, right, cy, 1.0f);
-
-    const float lo = juce::jmin (p, mark);
-    const float hi = juce::jmax (p, mark);
-    if (hi - lo > 0.5f)
-    {
-        g.setColour (theme->colourForLevel (0.7f));
-        g.drawLine (lo, cy, hi, cy, 1.5f);
-    }
-
-    g.setColour (theme->colourForLevel (0.4f));
-    g.drawLine (mark, cy - 2.5f, mark, cy + 2.5f, 1.0f);
-
-    g.setColour (theme->colourForLevel (0.85f));
-    const float lineHeight = (float) height - 2.0f;
-    g.fillRect (p - 0.75f, cy - lineHeight / 2.0f, 1.5f, lineHeight);
-    const float blockHeight = juce::jmin (lineHeight, 8.0f);
-    g.fillRect (p - 2.5f, cy - blockHeight / 2.0f, 5.0f, blockHeight);
+    PhosphorLookAndFeel::drawPhosphorHorizontalSlider (g, *theme, x, y, width, height, sliderPos, markProportion);
 }
 
 //==============================================================================

@@ -48,34 +48,40 @@ void PhosphorLookAndFeel::drawLinearSlider (juce::Graphics& g, int x, int y, int
         return;
     }
 
+    drawPhosphorHorizontalSlider (g, *theme, x, y, width, height, sliderPos, 0.5f);
+}
+
+void PhosphorLookAndFeel::drawPhosphorHorizontalSlider (juce::Graphics& g, const PhosphorTheme& theme, int x, int y,
+                                                        int width, int height, float sliderPos, float markProportion)
+{
     g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
 
     const float left = (float) x;
     const float right = (float) (x + width);
     const float cy = (float) y + (float) height * 0.5f;
-    const float mid = (left + right) * 0.5f;
+    const float mark = left + (float) width * markProportion;
     const float p = sliderPos;
 
-    g.setColour (theme->colourForLevel (0.3f));
+    g.setColour (theme.colourForLevel (0.3f));
     g.drawLine (left, cy, right, cy, 1.0f);
 
-    // The track lights from its centre to the thumb, on either side.
-    const float lo = juce::jmin (p, mid);
-    const float hi = juce::jmax (p, mid);
+    // The track lights from the mark to the thumb, on either side.
+    const float lo = juce::jmin (p, mark);
+    const float hi = juce::jmax (p, mark);
     if (hi - lo > 0.5f)
     {
-        g.setColour (theme->colourForLevel (0.7f));
+        g.setColour (theme.colourForLevel (0.7f));
         g.drawLine (lo, cy, hi, cy, 1.5f);
     }
 
-    g.setColour (theme->colourForLevel (0.4f));
-    g.drawLine (mid, cy - 2.5f, mid, cy + 2.5f, 1.0f);
+    g.setColour (theme.colourForLevel (0.4f));
+    g.drawLine (mark, cy - 2.5f, mark, cy + 2.5f, 1.0f);
 
-    g.setColour (theme->colourForLevel (0.85f));
-    const float h1 = (float) height - 2.0f;
-    g.fillRect (p - 0.75f, cy - h1 / 2.0f, 1.5f, h1);
-    const float h2 = juce::jmin (h1, 8.0f);
-    g.fillRect (p - 2.5f, cy - h2 / 2.0f, 5.0f, h2);
+    g.setColour (theme.colourForLevel (0.85f));
+    const float lineHeight = (float) height - 2.0f;
+    g.fillRect (p - 0.75f, cy - lineHeight / 2.0f, 1.5f, lineHeight);
+    const float blockHeight = juce::jmin (lineHeight, 8.0f);
+    g.fillRect (p - 2.5f, cy - blockHeight / 2.0f, 5.0f, blockHeight);
 }
 
 void PhosphorLookAndFeel::drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,

@@ -24,6 +24,11 @@ public:
                            float sliderPos, float minSliderPos, float maxSliderPos,
                            juce::Slider::SliderStyle style, juce::Slider& slider) override;
 
+    // The phosphor horizontal track: a thin line lit from the mark (a
+    // proportion of the width) to the thumb, a tick at the mark, the thumb.
+    static void drawPhosphorHorizontalSlider (juce::Graphics& g, const PhosphorTheme& theme, int x, int y,
+                                              int width, int height, float sliderPos, float markProportion);
+
     void drawRotarySlider (juce::Graphics& g, int x, int y, int width, int height,
                            float sliderPosProportional, float rotaryStartAngle, float rotaryEndAngle,
                            juce::Slider& slider) override;

@@ -15,6 +15,7 @@
 #include "dsp/ClipperEngine.h"
 #include "dsp/DryDelayLine.h"
 #include "dsp/Oversampler.h"
+#include "support/PinkNoise.h"
 
 //==============================================================================
 // Counts the allocations of the calling thread while a test asks for it; every
@@ -75,33 +76,20 @@ double feed (ClipperEngine& engine, double value, int count = 1)
     return out;
 }
 
-// Pink noise (Voss-McCartney: rows of held random values refreshed at
-// octave-spaced rates), scaled to about unit peak.
-std::vector<double> pinkNoise (size_t length, unsigned seed)
+// Pink noise scaled to about unit peak.
+std::vector<double> unitPinkNoise (size_t length, unsigned seed)
 {
-    std::mt19937 random (seed);
-    std::uniform_real_distribution<double> uniform (-1.0, 1.0);
-    constexpr int rows = 12;
-    double held[rows] = {};
-    std::vector<double> out (length);
-    for (size_t i = 0; i < length; ++i)
-    {
-        for (int r = 0; r < rows; ++r)
-            if (((i + 1) & ((size_t { 1 } << r) - 1)) == 0)
-                held[r] = uniform (random);
-        double sum = uniform (random);
-        for (double h : held)
-            sum += h;
-        out[i] = sum / 4.0;
-    }
-    return out;
+    auto signal = pinkNoise (length, seed);
+    for (auto& s : signal)
+        s /= 4.0;
+    return signal;
 }
 
 // A driven test signal: pink noise in loud bursts with quiet gaps, so that
 // the detector switches on and off and the fade runs both ways.
 std::vector<double> burstSignal (size_t length, double rate, unsigned seed)
 {
-    auto signal = pinkNoise (length, seed);
+    auto signal = unitPinkNoise (length, seed);
     const auto burst = static_cast<size_t> (0.060 * rate);
     const auto gap = static_cast<size_t> (0.025 * rate);
     for (size_t i = 0; i < length; ++i)
@@ -500,7 +488,7 @@ TEST (ClipperEngine, FlavourChangeResetsStatesAndTheSameFlavourDoesNot)
     auto engine = preparedEngine (1, 12.0f, 2);
     auto& state = engine.getChannelStates()[1];
     juce::AudioBuffer<double> buffer (2, 4096);
-    const auto signal = pinkNoise (4096, 1);
+    const auto signal = unitPinkNoise (4096, 1);
     for (int c = 0; c < 2; ++c)
         std::copy (signal.begin(), signal.end(), buffer.getWritePointer (c));
     engine.processBlock (buffer, -1, 4096);
@@ -619,7 +607,7 @@ TEST (ClipperEngine, SignalPathAllocatesNothingAfterPrepare)
     dry.prepare (oversampler.getLatencySamples(), 1, blockSize);
 
     juce::AudioBuffer<double> buffer (6, blockSize);
-    const auto signal = pinkNoise (blockSize, 4);
+    const auto signal = unitPinkNoise (blockSize, 4);
     const std::vector<int> lfe { 3 };
 
     AllocationCounter counter;

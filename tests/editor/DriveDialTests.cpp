@@ -8,62 +8,19 @@
 #include "editor/DriveDial.h"
 #include "processor/Identifiers.h"
 #include "processor/PluginProcessor.h"
+#include "editor/WidgetTestSupport.h"
 #include "theme/ThemeTestSupport.h"
 
 using namespace ThemeTestSupport;
+using namespace WidgetTestSupport;
 
 namespace
 {
-// Change gestures of one parameter as the host sees them.
-struct GestureLog : juce::AudioProcessorListener
-{
-    GestureLog (juce::AudioProcessor& p, int index) : processor (p), parameterIndex (index) { processor.addListener (this); }
-    ~GestureLog() override { processor.removeListener (this); }
-
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
-    {
-        if (index == parameterIndex)
-            events.add ("begin");
-    }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override
-    {
-        if (index == parameterIndex)
-            events.add ("end");
-    }
-
-    juce::String sequence() const { return events.joinIntoString (" "); }
-
-    juce::AudioProcessor& processor;
-    int parameterIndex;
-    juce::StringArray events;
-};
-
-juce::MouseEvent mouseAt (juce::Component& component, juce::Point<int> local, juce::ModifierKeys mods = {},
-                          int clicks = 1)
-{
-    const auto now = juce::Time::getCurrentTime();
-    const auto position = local.toFloat();
-    return { juce::Desktop::getInstance().getMainMouseSource(), position, mods,
-             juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
-             juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
-             juce::MouseInputSource::defaultTiltY, &component, &component, now, position, now, clicks, false };
-}
-
 const juce::ModifierKeys left { juce::ModifierKeys::leftButtonModifier };
 const juce::ModifierKeys right { juce::ModifierKeys::rightButtonModifier };
 const juce::ModifierKeys shiftLeft { juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier };
 const juce::ModifierKeys shiftRight { juce::ModifierKeys::rightButtonModifier | juce::ModifierKeys::shiftModifier };
 const juce::ModifierKeys ctrlLeft { juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier };
-
-juce::MouseWheelDetails wheelOf (float deltaY, bool reversed = false)
-{
-    juce::MouseWheelDetails wheel {};
-    wheel.deltaY = deltaY;
-    wheel.isReversed = reversed;
-    return wheel;
-}
 
 class DriveDialTest : public ::testing::Test
 {

@@ -8,26 +8,14 @@
 #include <memory>
 
 #include "editor/EditableValueLabel.h"
+#include "editor/WidgetTestSupport.h"
 #include "theme/ThemeTestSupport.h"
 
 using namespace ThemeTestSupport;
-
-namespace juce
-{
-// The framework's own step of its message loop (what the plug-in client's
-// message thread calls); runs one batch of pending messages.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
+using namespace WidgetTestSupport;
 
 namespace
 {
-void deliverPendingMessages()
-{
-    for (int i = 0; i < 1000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
-    {
-    }
-}
-
 const juce::KeyPress tab { juce::KeyPress::tabKey };
 const juce::KeyPress shiftTab { juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0 };
 

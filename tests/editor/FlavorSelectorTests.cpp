@@ -8,36 +8,19 @@
 #include "editor/FlavorSelector.h"
 #include "processor/Identifiers.h"
 #include "processor/PluginProcessor.h"
+#include "editor/WidgetTestSupport.h"
 #include "theme/ThemeTestSupport.h"
 
 using namespace ThemeTestSupport;
+using namespace WidgetTestSupport;
 
 namespace
 {
-struct GestureCounter : juce::AudioProcessorListener
-{
-    GestureCounter (juce::AudioProcessor& p, int index) : processor (p), parameterIndex (index) { processor.addListener (this); }
-    ~GestureCounter() override { processor.removeListener (this); }
-
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { begins += index == parameterIndex ? 1 : 0; }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { ends += index == parameterIndex ? 1 : 0; }
-
-    juce::AudioProcessor& processor;
-    int parameterIndex;
-    int begins = 0;
-    int ends = 0;
-};
-
+// Clicks on the selector, placed where the editor puts it.
 juce::MouseEvent mouseAtDesign (juce::Component& component, int designX, int designY)
 {
-    const auto now = juce::Time::getCurrentTime();
-    const juce::Point<float> position ((float) (designX - FlavorSelector::originX),
-                                       (float) (designY - FlavorSelector::originY));
-    return { juce::Desktop::getInstance().getMainMouseSource(), position,
-             juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-             &component, &component, now, position, now, 1, false };
+    return WidgetTestSupport::mouseAtDesign (component, { FlavorSelector::originX, FlavorSelector::originY }, designX, designY,
+                                             juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier));
 }
 
 class FlavorSelectorTest : public ::testing::Test
@@ -72,7 +55,7 @@ protected:
     PhosphorTheme theme;
     juce::RangedAudioParameter* flavor = processor.valueTreeState.getParameter (flavorParamId);
     FlavorSelector selector { &theme, flavor };
-    GestureCounter gestures { processor, flavor->getParameterIndex() };
+    GestureLog gestures { processor, flavor->getParameterIndex() };
     juce::StringArray calls;
 };
 } // namespace
@@ -102,8 +85,8 @@ TEST_F (FlavorSelectorTest, ClickingAnotherFlavourReportsItThenSetsItAsOneGestur
 
     EXPECT_EQ (calls.joinIntoString (", "), "clicked 1 2, changed 2");
     EXPECT_EQ (selector.getFlavorIndex(), 2);
-    EXPECT_EQ (gestures.begins, 1);
-    EXPECT_EQ (gestures.ends, 1);
+    EXPECT_EQ (gestures.count ("begin"), 1);
+    EXPECT_EQ (gestures.count ("end"), 1);
 }
 
 TEST_F (FlavorSelectorTest, ClicksOnTheLitFlavourOrOutsideTheZonesDoNothing)
@@ -116,8 +99,8 @@ TEST_F (FlavorSelectorTest, ClicksOnTheLitFlavourOrOutsideTheZonesDoNothing)
 
     EXPECT_TRUE (calls.isEmpty());
     EXPECT_EQ (selector.getFlavorIndex(), 1);
-    EXPECT_EQ (gestures.begins, 0);
-    EXPECT_EQ (gestures.ends, 0);
+    EXPECT_EQ (gestures.count ("begin"), 0);
+    EXPECT_EQ (gestures.count ("end"), 0);
 }
 
 TEST_F (FlavorSelectorTest, AnUnsnappedValueLightsTheNearestFlavour)

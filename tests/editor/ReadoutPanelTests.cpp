@@ -10,57 +10,17 @@
 #include "editor/ReadoutPanel.h"
 #include "processor/Identifiers.h"
 #include "processor/PluginProcessor.h"
+#include "editor/WidgetTestSupport.h"
 #include "theme/ThemeTestSupport.h"
 
 using namespace ThemeTestSupport;
-
-namespace juce
-{
-// The framework's own step of its message loop (what the plug-in client's
-// message thread calls); runs one batch of pending messages.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
+using namespace WidgetTestSupport;
 
 namespace
 {
-// Delivers every message posted so far (a text editor's Return, for one).
-void deliverPendingMessages()
-{
-    for (int i = 0; i < 1000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
-    {
-    }
-}
-
-struct GestureLog : juce::AudioProcessorListener
-{
-    GestureLog (juce::AudioProcessor& p, int index) : processor (p), parameterIndex (index) { processor.addListener (this); }
-    ~GestureLog() override { processor.removeListener (this); }
-
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
-    {
-        if (index == parameterIndex)
-            events.add ("begin");
-    }
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override
-    {
-        if (index == parameterIndex)
-            events.add ("end");
-    }
-
-    juce::AudioProcessor& processor;
-    int parameterIndex;
-    juce::StringArray events;
-};
-
 juce::MouseEvent mouseAtDesign (juce::Component& component, int designX, int designY)
 {
-    const auto now = juce::Time::getCurrentTime();
-    const juce::Point<float> position ((float) (designX - ReadoutPanel::originX),
-                                       (float) (designY - ReadoutPanel::originY));
-    return { juce::Desktop::getInstance().getMainMouseSource(), position, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-             &component, &component, now, position, now, 1, false };
+    return WidgetTestSupport::mouseAtDesign (component, { ReadoutPanel::originX, ReadoutPanel::originY }, designX, designY);
 }
 
 enum class Layout

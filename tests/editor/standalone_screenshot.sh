@@ -8,8 +8,11 @@ set -euo pipefail
 app=$1
 artifacts=$2
 
-if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
+# A virtual X screen of its own: other tests open and close windows on a
+# shared display, and a screenshot of the root window taken while one of them
+# goes away fails.
+if [ -z "${K48_SCREENSHOT_SCREEN:-}" ]; then
+    K48_SCREENSHOT_SCREEN=1 exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
 fi
 
 for tool in xwd convert; do

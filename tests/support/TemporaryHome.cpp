@@ -1,15 +1,18 @@
 #include "support/TemporaryHome.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <stdexcept>
 
 TemporaryHome::TemporaryHome()
 {
     const auto base = std::filesystem::temp_directory_path() / "k48vorl-test-home-XXXXXX";
     std::string pattern = base.string();
     if (::mkdtemp (pattern.data()) == nullptr)
-        throw std::runtime_error ("cannot create a temporary home folder");
+    {
+        std::fputs ("cannot create a temporary home folder\n", stderr);
+        std::abort();
+    }
 
     root = pattern;
     ::setenv ("HOME", root.c_str(), 1);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-// A fresh, empty home folder for the test process: HOME and the XDG folders
+// A fresh, empty home folder for a test or benchmark process: HOME and the XDG folders
 // point into it, so preset roots and settings files land there and the real
 // user's files are never touched. Removed again when the process ends.
 class TemporaryHome

@@ -19,19 +19,19 @@ struct ReadoutLine
 std::vector<ReadoutLine> readoutLines (const RenderReadouts& r)
 {
     return {
-        { "inputPeakDb", "Input peak (after drive)", "dBFS", r.inputPeakDb, 2 },
-        { "clipDepthDb", "Clip depth", "dB", r.clipDepthDb, 2 },
-        { "signalLevelDb", "Signal level", "dBFS", r.signalLevelDb, 2 },
-        { "clipActivityDb", "Clip activity", "dB", r.clipActivityDb, 2 },
-        { "clipPercent", "Clipped samples", "%", r.clipPercent, 3 },
-        { "truePeakDb", "True peak", "dBFS", r.truePeakDb, 2 },
-        { "truePeakMaxDb", "True peak maximum", "dBFS", r.truePeakMaxDb, 2 },
-        { "integratedLufs", "Integrated loudness", "LUFS", r.integratedLufs, 2 },
-        { "loudnessRange", "Loudness range", "LU", r.loudnessRange, 2 },
-        { "lfePeakDb", "LFE peak", "dBFS", r.lfePeakDb, 2 },
-        { "clipShareFront", "Clip share front", "%", r.clipShareFront, 3 },
-        { "clipShareSurround", "Clip share surround", "%", r.clipShareSurround, 3 },
-        { "clipShareHeight", "Clip share height", "%", r.clipShareHeight, 3 },
+        { "inputPeakDb", "Input peak (after drive)", "dBFS", r.snapshot.inputPeakDb, 2 },
+        { "clipDepthDb", "Clip depth", "dB", r.snapshot.clipDepthDb, 2 },
+        { "signalLevelDb", "Signal level", "dBFS", r.snapshot.signalLevelDb, 2 },
+        { "clipActivityDb", "Clip activity", "dB", r.snapshot.clipActivityDb, 2 },
+        { "clipPercent", "Clipped samples", "%", r.snapshot.clipPercent, 3 },
+        { "truePeakDb", "True peak", "dBFS", r.snapshot.truePeakDb, 2 },
+        { "truePeakMaxDb", "True peak maximum", "dBFS", r.snapshot.truePeakMaxDb, 2 },
+        { "integratedLufs", "Integrated loudness", "LUFS", r.snapshot.integratedLufs, 2 },
+        { "loudnessRange", "Loudness range", "LU", r.snapshot.loudnessRange, 2 },
+        { "lfePeakDb", "LFE peak", "dBFS", r.snapshot.lfePeakDb, 2 },
+        { "clipShareFront", "Clip share front", "%", r.snapshot.clipShareFront, 3 },
+        { "clipShareSurround", "Clip share surround", "%", r.snapshot.clipShareSurround, 3 },
+        { "clipShareHeight", "Clip share height", "%", r.snapshot.clipShareHeight, 3 },
         { "inputShortTermLufs", "3-second loudness, input", "LUFS", r.inputShortTermLufs, 2 },
         { "outputShortTermLufs", "3-second loudness, output", "LUFS", r.outputShortTermLufs, 2 },
     };
@@ -112,7 +112,7 @@ juce::String formatReadoutText (const RenderFacts& facts, const RenderReadouts& 
              << fixed (line.value, line.decimals).paddedLeft (' ', 9) << " " << line.unit << "\n";
 
     text << "  " << juce::String ("Loudness valid").paddedRight (' ', 28)
-         << juce::String (readouts.loudnessValid ? "yes" : "no").paddedLeft (' ', 9) << "\n"
+         << juce::String (readouts.snapshot.loudnessValid ? "yes" : "no").paddedLeft (' ', 9) << "\n"
          << "  " << juce::String ("Output sample peak").paddedRight (' ', 28)
          << fixed (toDb (facts.outputSamplePeak), 2).paddedLeft (' ', 9) << " dBFS\n";
     return text;
@@ -126,7 +126,7 @@ juce::String formatReadoutJson (const RenderFacts& facts, const RenderReadouts& 
     {
         json.number (line.key, line.value);
         if (juce::String (line.key) == "clipShareHeight")
-            json.boolean ("loudnessValid", readouts.loudnessValid); // the snapshot's flag follows its floats
+            json.boolean ("loudnessValid", readouts.snapshot.loudnessValid); // the snapshot's flag follows its floats
     }
 
     json.number ("outputSamplePeakDb", toDb (facts.outputSamplePeak));
