@@ -46,7 +46,7 @@ ReadoutSnapshot makeReadoutSnapshot (const MeterReadings& readings, bool matchEn
     r.inputPeakDb = s.inputPeakDb;
     r.clipDepthDb = s.clipDepthDb;
     r.clipPercent = s.clipPercent;
-    r.trimDb = -readings.trimValue;
+    r.trimDb = 0.0f - readings.trimValue; // never -0, which would show as "-0.0"
     r.truePeakDb = s.truePeakDb;
     r.truePeakMaxDb = s.truePeakMaxDb;
     r.integratedLufs = s.integratedLufs;

@@ -115,7 +115,7 @@ bool ReadoutPanel::isHoldRunning() const
 
 void ReadoutPanel::setTrimReadout (float trim)
 {
-    readouts.trimDb = -trim;
+    readouts.trimDb = 0.0f - trim; // never -0, which would show as "-0.0"
     repaint();
 }
 

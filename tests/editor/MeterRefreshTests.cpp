@@ -97,6 +97,15 @@ TEST (MeterRefresh, ReadoutRecordFromTheReadings)
     }
 }
 
+TEST (MeterRefresh, NoTrimReadsAsPlainZero)
+{
+    MeterReadings readings;
+    readings.trimValue = 0.0f;
+    const auto r = MeterRefresh::makeReadoutSnapshot (readings, false);
+    EXPECT_FALSE (std::signbit (r.trimDb));
+    EXPECT_EQ (ReadoutPanel::formatDecibels (r.trimDb), "0.0 dB");
+}
+
 TEST_F (MeterRefreshTest, ReadoutPanelIsFedEveryOtherTickStartingWithTheSecond)
 {
     auto& e = openFedEditor();
