@@ -181,7 +181,7 @@ void PluginProcessor::processSlice (juce::AudioBuffer<double>& buffer)
     const bool bypassed = bypassValue.load() > 0.5f;
 
     // NaN or infinity from upstream must not poison the filter histories, the
-    // clipper states and the loudness sums for the rest of the session.
+    // clipper states and the loudness sums for as long as the plug-in runs.
     const juce::AudioBuffer<double>* measured = &buffer;
     if (containsNonFinite (buffer, ins, numSamples))
     {
