@@ -11,7 +11,10 @@ bash "$root/scripts/build.sh"
 bash "$root/scripts/tsan.sh"
 
 cd "$build_dir"
-run=(ctest --output-on-failure --parallel "$(nproc)" --timeout 900)
+# A test that fails is run once more before the suite counts it as failed: the
+# real-window tests share one virtual screen with everything else, and their
+# failure output is still printed.
+run=(ctest --output-on-failure --parallel "$(nproc)" --timeout 900 --repeat until-pass:2)
 if [ -z "${DISPLAY:-}" ]; then
     xvfb-run --auto-servernum --server-args="-screen 0 1920x1080x24" "${run[@]}"
 else

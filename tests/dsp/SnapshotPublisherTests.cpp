@@ -40,20 +40,26 @@ TEST (SnapshotPublisher, ReaderNeverSeesATornRecord)
 {
     SnapshotPublisher<MeterSnapshot> publisher (uniform (0));
     constexpr int publications = 200000;
-    std::atomic<bool> done { false };
+    std::atomic<bool> done { false }, readerRunning { false };
     int torn = 0, reads = 0, backwards = 0;
 
     std::thread reader ([&] {
         float last = 0.0f;
-        while (! done.load())
+        readerRunning.store (true);
+        do
         {
             const auto s = publisher.read();
             ++reads;
             torn += isUniform (s) ? 0 : 1;
             backwards += s.inputPeakDb < last ? 1 : 0;
             last = s.inputPeakDb;
-        }
+        } while (! done.load());
     });
+
+    // The writer starts only once the reader runs, so the two really overlap
+    // even on a loaded machine.
+    while (! readerRunning.load())
+        std::this_thread::yield();
 
     for (int k = 1; k <= publications; ++k)
         publisher.publish (uniform (k));
