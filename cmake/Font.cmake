@@ -33,7 +33,7 @@ if(NOT k48_font_ready)
 
     message(STATUS "Fetching the VT323 font: npm pack ${K48_FONT_PACKAGE}")
     execute_process(
-        COMMAND "${K48_NPM_EXECUTABLE}" pack "${K48_FONT_PACKAGE}" --silent
+        COMMAND "${K48_NPM_EXECUTABLE}" pack "${K48_FONT_PACKAGE}" --silent --ignore-scripts
         WORKING_DIRECTORY "${download_dir}"
         RESULT_VARIABLE npm_result
         OUTPUT_VARIABLE npm_output
