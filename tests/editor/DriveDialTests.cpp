@@ -186,14 +186,7 @@ TEST_F (DriveDialTest, EveryEditReachesTheHostAsBeginEndPairsNeverNested)
         { "drag", [&] { drag (left, 150, { 140, 130, 120 }); }, "begin end" },
         { "wheel step", [&] { dial.mouseWheelMove (mouseAt (dial, { 200, 150 }), wheelOf (0.5f)); }, "begin end" },
         { "double-click as the framework orders it",
-          [&]
-          {
-              dial.mouseDown (mouseAt (dial, { 200, 150 }, left));
-              dial.mouseUp (mouseAt (dial, { 200, 150 }, left));
-              dial.mouseDown (mouseAt (dial, { 200, 150 }, left, 2));
-              dial.mouseUp (mouseAt (dial, { 200, 150 }, left, 2));
-              dial.mouseDoubleClick (mouseAt (dial, { 200, 150 }, left, 2));
-          },
+          [&] { doubleClickAsTheFrameworkOrdersIt (dial, { 200, 150 }); },
           "begin end begin end begin end" },
         { "double-click arriving while the button is held",
           [&]

@@ -145,14 +145,7 @@ TEST_F (TrimKnobTest, EveryEditReachesTheHostAsBeginEndPairsNeverNested)
         { "drag", [&] { drag (left, { 10, -10 }); }, "begin end" },
         { "wheel step", [&] { knob.mouseWheelMove (mouseAt (knob, { 28, 28 }), wheelOf (0.5f)); }, "begin end" },
         { "double-click as the framework orders it",
-          [&]
-          {
-              knob.mouseDown (mouseAt (knob, { 28, 28 }, left));
-              knob.mouseUp (mouseAt (knob, { 28, 28 }, left));
-              knob.mouseDown (mouseAt (knob, { 28, 28 }, left, 2));
-              knob.mouseUp (mouseAt (knob, { 28, 28 }, left, 2));
-              knob.mouseDoubleClick (mouseAt (knob, { 28, 28 }, left, 2));
-          },
+          [&] { doubleClickAsTheFrameworkOrdersIt (knob, { 28, 28 }); },
           "begin end begin end begin end" },
         { "double-click arriving while the button is held",
           [&]

@@ -76,6 +76,18 @@ inline juce::MouseEvent mouseAtDesign (juce::Component& component, juce::Point<i
     return mouseAt (component, { designX - origin.x, designY - origin.y }, mods);
 }
 
+// A double-click in the order the framework delivers it: two presses, the
+// second with a click count of 2, then the double-click itself.
+inline void doubleClickAsTheFrameworkOrdersIt (juce::Component& component, juce::Point<int> at)
+{
+    const juce::ModifierKeys left { juce::ModifierKeys::leftButtonModifier };
+    component.mouseDown (mouseAt (component, at, left));
+    component.mouseUp (mouseAt (component, at, left));
+    component.mouseDown (mouseAt (component, at, left, 2));
+    component.mouseUp (mouseAt (component, at, left, 2));
+    component.mouseDoubleClick (mouseAt (component, at, left, 2));
+}
+
 inline juce::MouseWheelDetails wheelOf (float deltaY, bool reversed = false)
 {
     juce::MouseWheelDetails wheel {};
