@@ -52,24 +52,13 @@ constexpr int leftAligned = juce::Justification::left;
 
 //==============================================================================
 DriveDial::DriveDial (PhosphorTheme* themeToUse, juce::RangedAudioParameter* drive)
-    : theme (themeToUse), parameter (drive)
+    : ParameterWidget (themeToUse, drive)
 {
-    jassert (theme != nullptr);
-    jassert (parameter != nullptr);
-
-    if (parameter != nullptr)
-        attachment = std::make_unique<juce::ParameterAttachment> (*parameter, [this] (float) { repaint(); });
-
-    theme->addListener (this);
-
-    if (attachment != nullptr)
-        attachment->sendInitialUpdate();
+    attachToParameter();
 }
 
 DriveDial::~DriveDial()
 {
-    theme->removeListener (this);
-
     // A drag cut short by the editor closing still ends its gesture for the host.
     if (attachment != nullptr && dragGestureOpen)
         attachment->endGesture();
@@ -134,11 +123,6 @@ void DriveDial::setDriveDb (float dB)
 
     const auto& range = parameter->getNormalisableRange();
     setDbValue (range.snapToLegalValue (juce::jlimit (range.start, range.end, dB)));
-}
-
-void DriveDial::themeChanged()
-{
-    repaint();
 }
 
 //==============================================================================

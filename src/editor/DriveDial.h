@@ -8,15 +8,14 @@
 #include <optional>
 
 #include "theme/GlowRenderer.h"
-#include "theme/PhosphorTheme.h"
+#include "editor/ParameterWidget.h"
 
 // The large DRIVE dial: vertical drag, wheel and double-click edit the Drive
 // parameter; an outer segmented arc shows the level reaching the clipper and
 // an inner ring how deep the clipper works. A Shift-drag reports its DRIVE
 // change to the owner, who moves TRIM by the same amount. Laid out, drawn and
 // hit-tested in the editor's design coordinates (the dial sits at 16, 80).
-class DriveDial : public juce::Component,
-                  public PhosphorTheme::Listener
+class DriveDial : public ParameterWidget
 {
 public:
     DriveDial (PhosphorTheme* theme, juce::RangedAudioParameter* drive);
@@ -47,8 +46,6 @@ public:
 
     // The hover text of the zone under a design point (empty outside all zones).
     juce::String hoverTextAt (juce::Point<int> designPoint) const;
-
-    void themeChanged() override;
 
     void paint (juce::Graphics& g) override;
     void mouseMove (const juce::MouseEvent& event) override;
@@ -83,10 +80,6 @@ public:
     static juce::String formatDrive (float dB);
 
 private:
-    PhosphorTheme* theme;
-    juce::RangedAudioParameter* parameter;
-    std::unique_ptr<juce::ParameterAttachment> attachment;
-
     float signalLevelDb = -140.0f;
     float clipActivityDb = 0.0f;
 

@@ -18,30 +18,16 @@ int toFlavorIndex (float value) noexcept
 } // namespace
 
 FlavorSelector::FlavorSelector (PhosphorTheme* themeToUse, juce::RangedAudioParameter* flavor)
-    : theme (themeToUse), parameter (flavor)
+    : ParameterWidget (themeToUse, flavor)
 {
-    jassert (theme != nullptr);
-    jassert (parameter != nullptr);
-
-    if (parameter != nullptr)
-        attachment = std::make_unique<juce::ParameterAttachment> (*parameter,
-                                                                  [this] (float value)
-                                                                  {
-                                                                      repaint();
-                                                                      if (onFlavorChanged)
-                                                                          onFlavorChanged (toFlavorIndex (value));
-                                                                  });
-
-    theme->addListener (this);
-
-    if (attachment != nullptr)
-        attachment->sendInitialUpdate();
+    attachToParameter ([this] (float value)
+                       {
+                           if (onFlavorChanged)
+                               onFlavorChanged (toFlavorIndex (value));
+                       });
 }
 
-FlavorSelector::~FlavorSelector()
-{
-    theme->removeListener (this);
-}
+FlavorSelector::~FlavorSelector() = default;
 
 int FlavorSelector::getFlavorIndex() const
 {
@@ -68,11 +54,6 @@ int FlavorSelector::zoneAt (juce::Point<int> p) noexcept
 juce::Point<int> FlavorSelector::toDesign (const juce::MouseEvent& event) noexcept
 {
     return event.getPosition() + juce::Point<int> (originX, originY);
-}
-
-void FlavorSelector::themeChanged()
-{
-    repaint();
 }
 
 void FlavorSelector::paint (juce::Graphics& g)

@@ -6,14 +6,13 @@
 #include <functional>
 #include <memory>
 
-#include "theme/PhosphorTheme.h"
+#include "editor/ParameterWidget.h"
 
 // The three clip flavours under the DRIVE dial (0 VINTAGE, 1 MODERN, 2 SHARP),
 // each a small ring with its name; the current one is lit. A click on another
 // flavour sets the Flavor parameter as one complete gesture. Drawn and
 // hit-tested in the editor's design coordinates (the selector sits at 16, 380).
-class FlavorSelector : public juce::Component,
-                       public PhosphorTheme::Listener
+class FlavorSelector : public ParameterWidget
 {
 public:
     FlavorSelector (PhosphorTheme* theme, juce::RangedAudioParameter* flavor);
@@ -44,18 +43,12 @@ public:
     static constexpr int zoneHalfWidth = 45;
     static constexpr float ringCentreY = 408.0f;
 
-    void themeChanged() override;
-
     void paint (juce::Graphics& g) override;
     void mouseMove (const juce::MouseEvent& event) override;
     void mouseExit (const juce::MouseEvent& event) override;
     void mouseDown (const juce::MouseEvent& event) override;
 
 private:
-    PhosphorTheme* theme;
-    juce::RangedAudioParameter* parameter;
-    std::unique_ptr<juce::ParameterAttachment> attachment;
-
     static juce::Point<int> toDesign (const juce::MouseEvent& event) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FlavorSelector)

@@ -29,30 +29,17 @@ juce::PathStrokeType roundStroke (float thickness)
 } // namespace
 
 TrimKnob::TrimKnob (PhosphorTheme* themeToUse, juce::RangedAudioParameter* trim)
-    : theme (themeToUse), parameter (trim)
+    : ParameterWidget (themeToUse, trim)
 {
-    jassert (theme != nullptr);
-    jassert (parameter != nullptr);
-
-    if (parameter != nullptr)
-        attachment = std::make_unique<juce::ParameterAttachment> (*parameter,
-                                                                  [this] (float value)
-                                                                  {
-                                                                      repaint();
-                                                                      if (onValueChanged)
-                                                                          onValueChanged (value);
-                                                                  });
-
-    theme->addListener (this);
-
-    if (attachment != nullptr)
-        attachment->sendInitialUpdate();
+    attachToParameter ([this] (float value)
+                       {
+                           if (onValueChanged)
+                               onValueChanged (value);
+                       });
 }
 
 TrimKnob::~TrimKnob()
 {
-    theme->removeListener (this);
-
     // A gesture left open (the knob destroyed mid-drag) is closed for the host.
     if (attachment != nullptr && gestureDepth > 0)
         attachment->endGesture();
@@ -101,11 +88,6 @@ void TrimKnob::setValueAsCompleteGesture (float trimDb)
 float TrimKnob::pointerAngle (float trimDb) noexcept
 {
     return 150.0f - trimDb / maximumTrimDb * 300.0f;
-}
-
-void TrimKnob::themeChanged()
-{
-    repaint();
 }
 
 //==============================================================================

@@ -6,15 +6,14 @@
 #include <functional>
 #include <memory>
 
-#include "theme/PhosphorTheme.h"
+#include "editor/ParameterWidget.h"
 
 // The small TRIM knob of the readout panel: diagonal drag, wheel and
 // double-click edit the Trim parameter (0 to 30 dB of attenuation), shown as
 // an arc and a pointer. Every edit of Trim from the editor goes through the
 // gesture methods below, so a drag here, the DRIVE dial's Shift-drag, a wheel
 // step and a typed value never nest change gestures.
-class TrimKnob : public juce::Component,
-                 public PhosphorTheme::Listener
+class TrimKnob : public ParameterWidget
 {
 public:
     TrimKnob (PhosphorTheme* theme, juce::RangedAudioParameter* trim);
@@ -39,8 +38,6 @@ public:
     // value: +150 for no attenuation, -150 for 30 dB.
     static float pointerAngle (float trimDb) noexcept;
 
-    void themeChanged() override;
-
     void paint (juce::Graphics& g) override;
     void mouseEnter (const juce::MouseEvent& event) override;
     void mouseExit (const juce::MouseEvent& event) override;
@@ -53,10 +50,6 @@ public:
     static constexpr float maximumTrimDb = 30.0f;
 
 private:
-    PhosphorTheme* theme;
-    juce::RangedAudioParameter* parameter;
-    std::unique_ptr<juce::ParameterAttachment> attachment;
-
     float dragStartTrim = 0.0f;
     int dragStartX = 0;
     int dragStartY = 0;
