@@ -1,6 +1,7 @@
 #pragma once
 
 #include <juce_graphics/juce_graphics.h>
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,13 @@
 // version itself.
 namespace JuceCompat
 {
+// The slider listener interface (JUCE 8 names it through a template).
+#if JUCE_MAJOR_VERSION >= 8
+using SliderListener = juce::SliderListener<juce::Slider>;
+#else
+using SliderListener = juce::Slider::Listener;
+#endif
+
 // A plain font of the look-and-feel's default sans-serif typeface.
 inline juce::Font makeDefaultFont (float height)
 {
