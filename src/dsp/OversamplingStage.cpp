@@ -1,5 +1,7 @@
 #include "dsp/OversamplingStage.h"
 
+#include "dsp/simd/KernelChoice.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -193,7 +195,32 @@ inline void downPhases8 (const double* newest, const double* older, const double
     downPhases<8> (newest, older, evenTaps, evenCount, oddTaps, oddCount, out);
 }
 #endif
+
+void plainUp (const double* x, int count, const double* even, int evenCount, const double* odd, int oddCount,
+              double* out) noexcept
+{
+    int i = 0;
+    for (; i + outputsPerPass <= count; i += outputsPerPass)
+        upPhases8 (x + i, even, evenCount, odd, oddCount, out + 2 * i);
+    for (; i < count; ++i)
+        upPhases<1> (x + i, even, evenCount, odd, oddCount, out + 2 * i);
+}
+
+void plainDown (const double* newest, const double* older, int count, const double* even, int evenCount,
+                const double* odd, int oddCount, double* out) noexcept
+{
+    int i = 0;
+    for (; i + outputsPerPass <= count; i += outputsPerPass)
+        downPhases8 (newest + i, older + i, even, evenCount, odd, oddCount, out + i);
+    for (; i < count; ++i)
+        downPhases<1> (newest + i, older + i, even, evenCount, odd, oddCount, out + i);
+}
 } // namespace
+
+OversamplingKernels plainOversamplingKernels() noexcept
+{
+    return { plainUp, plainDown };
+}
 
 void OversamplingStage::setCoefficients (const double* taps, int count)
 {
@@ -216,6 +243,8 @@ void OversamplingStage::setCoefficients (const double* taps, int count)
 void OversamplingStage::prepare (int channels)
 {
     numChannels = std::max (channels, 0);
+    level = KernelChoice::active();
+    kernels = level == KernelChoice::Level::avx2 ? avx2OversamplingKernels() : plainOversamplingKernels();
     const auto lineLength = static_cast<size_t> (historyLength + chunkSize);
     upHistories.assign (static_cast<size_t> (numChannels), std::vector<double> (lineLength, 0.0));
     downHistories.assign (static_cast<size_t> (numChannels), std::vector<double> (lineLength, 0.0));
@@ -247,11 +276,7 @@ void OversamplingStage::upsample (const double* const* in, int numSamples, doubl
             const int n = std::min (chunkSize, numSamples - start);
             std::memcpy (current, source + start, static_cast<size_t> (n) * sizeof (double));
 
-            int i = 0;
-            for (; i + outputsPerPass <= n; i += outputsPerPass)
-                upPhases8 (current + i, even, evenTapCount, odd, oddTapCount, target + 2 * (start + i));
-            for (; i < n; ++i)
-                upPhases<1> (current + i, even, evenTapCount, odd, oddTapCount, target + 2 * (start + i));
+            kernels.up (current, n, even, evenTapCount, odd, oddTapCount, target + 2 * start);
 
             // The newest historyLength samples become the next chunk's past.
             std::memmove (line, line + n, static_cast<size_t> (historyLength) * sizeof (double));
@@ -285,11 +310,7 @@ void OversamplingStage::downsample (const double* const* in, int numHighRateSamp
                 newest[i] = pairs[2 * i + 1];
             }
 
-            int i = 0;
-            for (; i + outputsPerPass <= n; i += outputsPerPass)
-                downPhases8 (newest + i, older + i, even, evenTapCount, odd, oddTapCount, target + start + i);
-            for (; i < n; ++i)
-                downPhases<1> (newest + i, older + i, even, evenTapCount, odd, oddTapCount, target + start + i);
+            kernels.down (newest, older, n, even, evenTapCount, odd, oddTapCount, target + start);
 
             std::memmove (newestLine, newestLine + n, static_cast<size_t> (historyLength) * sizeof (double));
             std::memmove (olderLine, olderLine + n, static_cast<size_t> (historyLength) * sizeof (double));

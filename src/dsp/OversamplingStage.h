@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "dsp/simd/KernelChoice.h"
+#include "dsp/simd/OversamplingKernels.h"
+
 // One 2x stage of the oversampler: a short low-pass FIR run in polyphase form
 // on the way up (two phases per low-rate sample, gain 2) and as a decimating
 // FIR on the way down. Histories carry over between calls.
@@ -27,6 +30,8 @@ public:
 
     int getTapCount() const noexcept { return tapCount; }
     int getNumChannels() const noexcept { return numChannels; }
+    // The inner loops chosen by the last prepare.
+    KernelChoice::Level getKernelLevel() const noexcept { return level; }
     const std::vector<double>& getCoefficients() const noexcept { return coefficients; }
 
     // Low-rate samples (inputs up, outputs down) handled per chunk.
@@ -48,4 +53,7 @@ private:
     int evenTapCount = 0;    // (tapCount + 1) / 2
     int oddTapCount = 0;     // (tapCount - 1) / 2
     std::vector<double> evenTaps, oddTaps;
+
+    KernelChoice::Level level = KernelChoice::Level::plain;
+    OversamplingKernels kernels = plainOversamplingKernels();
 };

@@ -1,0 +1,177 @@
+// Compiled for AVX2 with FMA (this file only). Nothing here may be an inline
+// function or template shared with other files, or the linker could hand the
+// wide code to callers on processors without it.
+
+#include "dsp/simd/OversamplingKernels.h"
+
+#include <immintrin.h>
+
+namespace
+{
+// Each output sums its products tap by tap in the order of the plain form;
+// the fused multiply-add rounds once per tap instead of twice.
+inline __m256d tapStep (__m256d sum, __m256d tap, const double* p) noexcept
+{
+    return _mm256_fmadd_pd (tap, _mm256_loadu_pd (p), sum);
+}
+
+// One load for both phases: without this the compiler folds the load into
+// each multiply-add, and the loads (half of them split across cache lines)
+// become the bottleneck.
+inline void keepInRegister (__m256d& value) noexcept
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __asm__ ("" : "+x"(value));
+#else
+    (void) value;
+#endif
+}
+
+// Interleaves four even and four odd results (times 2) into eight outputs.
+inline void storePairs (double* out, __m256d even, __m256d odd) noexcept
+{
+    const __m256d two = _mm256_set1_pd (2.0);
+    even = _mm256_mul_pd (even, two);
+    odd = _mm256_mul_pd (odd, two);
+    const __m256d low = _mm256_unpacklo_pd (even, odd);  // e0 o0 e2 o2
+    const __m256d high = _mm256_unpackhi_pd (even, odd); // e1 o1 e3 o3
+    _mm256_storeu_pd (out, _mm256_permute2f128_pd (low, high, 0x20));
+    _mm256_storeu_pd (out + 4, _mm256_permute2f128_pd (low, high, 0x31));
+}
+
+// V registers of four outputs each; 2V independent sums keep the FMA units busy.
+template <int V>
+inline void upBlock (const double* x, const double* evenTaps, int evenCount, const double* oddTaps, int oddCount,
+                     double* out) noexcept
+{
+    __m256d even[V], odd[V];
+    for (int v = 0; v < V; ++v)
+        even[v] = odd[v] = _mm256_setzero_pd();
+
+    const int shared = evenCount < oddCount ? evenCount : oddCount;
+    for (int j = 0; j < shared; ++j)
+    {
+        const double* p = x - j;
+        const __m256d e = _mm256_broadcast_sd (evenTaps + j);
+        const __m256d o = _mm256_broadcast_sd (oddTaps + j);
+        for (int v = 0; v < V; ++v)
+        {
+            __m256d samples = _mm256_loadu_pd (p + 4 * v);
+            keepInRegister (samples);
+            even[v] = _mm256_fmadd_pd (e, samples, even[v]);
+            odd[v] = _mm256_fmadd_pd (o, samples, odd[v]);
+        }
+    }
+    for (int j = shared; j < evenCount; ++j)
+    {
+        const __m256d e = _mm256_broadcast_sd (evenTaps + j);
+        for (int v = 0; v < V; ++v)
+            even[v] = tapStep (even[v], e, x - j + 4 * v);
+    }
+    for (int j = shared; j < oddCount; ++j)
+    {
+        const __m256d o = _mm256_broadcast_sd (oddTaps + j);
+        for (int v = 0; v < V; ++v)
+            odd[v] = tapStep (odd[v], o, x - j + 4 * v);
+    }
+
+    for (int v = 0; v < V; ++v)
+        storePairs (out + 8 * v, even[v], odd[v]);
+}
+
+inline void upSingle (const double* x, const double* evenTaps, int evenCount, const double* oddTaps, int oddCount,
+                      double* out) noexcept
+{
+    __m128d even = _mm_setzero_pd(), odd = _mm_setzero_pd();
+    for (int j = 0; j < evenCount; ++j)
+        even = _mm_fmadd_sd (_mm_load_sd (evenTaps + j), _mm_load_sd (x - j), even);
+    for (int j = 0; j < oddCount; ++j)
+        odd = _mm_fmadd_sd (_mm_load_sd (oddTaps + j), _mm_load_sd (x - j), odd);
+    out[0] = 2.0 * _mm_cvtsd_f64 (even);
+    out[1] = 2.0 * _mm_cvtsd_f64 (odd);
+}
+
+void upAvx2 (const double* x, int count, const double* evenTaps, int evenCount, const double* oddTaps, int oddCount,
+             double* out) noexcept
+{
+    int i = 0;
+    for (; i + 16 <= count; i += 16)
+        upBlock<4> (x + i, evenTaps, evenCount, oddTaps, oddCount, out + 2 * i);
+    for (; i + 4 <= count; i += 4)
+        upBlock<1> (x + i, evenTaps, evenCount, oddTaps, oddCount, out + 2 * i);
+    for (; i < count; ++i)
+        upSingle (x + i, evenTaps, evenCount, oddTaps, oddCount, out + 2 * i);
+}
+
+// The down path adds an even and an odd tap into the same sum for every j,
+// so it needs more registers of outputs to hide the FMA latency.
+template <int V>
+inline void downBlock (const double* newest, const double* older, const double* evenTaps, int evenCount,
+                       const double* oddTaps, int oddCount, double* out) noexcept
+{
+    __m256d sum[V];
+    for (int v = 0; v < V; ++v)
+        sum[v] = _mm256_setzero_pd();
+
+    const int shared = evenCount < oddCount ? evenCount : oddCount;
+    for (int j = 0; j < shared; ++j)
+    {
+        const __m256d e = _mm256_broadcast_sd (evenTaps + j);
+        const __m256d o = _mm256_broadcast_sd (oddTaps + j);
+        for (int v = 0; v < V; ++v)
+        {
+            sum[v] = tapStep (sum[v], e, newest - j + 4 * v);
+            sum[v] = tapStep (sum[v], o, older - j + 4 * v);
+        }
+    }
+    for (int j = shared; j < evenCount; ++j)
+    {
+        const __m256d e = _mm256_broadcast_sd (evenTaps + j);
+        for (int v = 0; v < V; ++v)
+            sum[v] = tapStep (sum[v], e, newest - j + 4 * v);
+    }
+    for (int j = shared; j < oddCount; ++j)
+    {
+        const __m256d o = _mm256_broadcast_sd (oddTaps + j);
+        for (int v = 0; v < V; ++v)
+            sum[v] = tapStep (sum[v], o, older - j + 4 * v);
+    }
+
+    for (int v = 0; v < V; ++v)
+        _mm256_storeu_pd (out + 4 * v, sum[v]);
+}
+
+inline void downSingle (const double* newest, const double* older, const double* evenTaps, int evenCount,
+                        const double* oddTaps, int oddCount, double* out) noexcept
+{
+    __m128d sum = _mm_setzero_pd();
+    const int shared = evenCount < oddCount ? evenCount : oddCount;
+    for (int j = 0; j < shared; ++j)
+    {
+        sum = _mm_fmadd_sd (_mm_load_sd (evenTaps + j), _mm_load_sd (newest - j), sum);
+        sum = _mm_fmadd_sd (_mm_load_sd (oddTaps + j), _mm_load_sd (older - j), sum);
+    }
+    for (int j = shared; j < evenCount; ++j)
+        sum = _mm_fmadd_sd (_mm_load_sd (evenTaps + j), _mm_load_sd (newest - j), sum);
+    for (int j = shared; j < oddCount; ++j)
+        sum = _mm_fmadd_sd (_mm_load_sd (oddTaps + j), _mm_load_sd (older - j), sum);
+    out[0] = _mm_cvtsd_f64 (sum);
+}
+
+void downAvx2 (const double* newest, const double* older, int count, const double* evenTaps, int evenCount,
+               const double* oddTaps, int oddCount, double* out) noexcept
+{
+    int i = 0;
+    for (; i + 32 <= count; i += 32)
+        downBlock<8> (newest + i, older + i, evenTaps, evenCount, oddTaps, oddCount, out + i);
+    for (; i + 8 <= count; i += 8)
+        downBlock<2> (newest + i, older + i, evenTaps, evenCount, oddTaps, oddCount, out + i);
+    for (; i < count; ++i)
+        downSingle (newest + i, older + i, evenTaps, evenCount, oddTaps, oddCount, out + i);
+}
+} // namespace
+
+OversamplingKernels avx2OversamplingKernels() noexcept
+{
+    return { upAvx2, downAvx2 };
+}
