@@ -376,7 +376,7 @@ void MPresetManager::toggleBrowserFromTitle()
     hideInlinePanels();
     resized();
 
-    if (fileList.isVisible())
+    if (fileList.isShowing())
         fileList.grabKeyboardFocus();
 }
 

@@ -185,7 +185,8 @@ bool MPresetManager::handleTreeKey (const juce::KeyPress& key)
             loadAdjacentPreset (0);
         }
 
-        fileList.grabKeyboardFocus();
+        if (fileList.isShowing())
+            fileList.grabKeyboardFocus();
     }
     else
     {
@@ -204,7 +205,8 @@ bool MPresetManager::handleListKey (const juce::KeyPress& key)
 
     if (code == juce::KeyPress::leftKey)
     {
-        folderTree.grabKeyboardFocus();
+        if (folderTree.isShowing())
+            folderTree.grabKeyboardFocus();
         fileList.deselectAllRows();
         if (listModel.favouritesMode)
             deleteButton.setEnabled (false);

@@ -32,8 +32,12 @@ void SaveAsInlinePanel::showWithText (const juce::String& text)
     editor.setText (text, false);
     editor.selectAll();
     setVisible (true);
-    grabKeyboardFocus();
-    editor.grabKeyboardFocus();
+    // Focus exists only on screen (a browser being built is not there yet).
+    if (isShowing())
+    {
+        grabKeyboardFocus();
+        editor.grabKeyboardFocus();
+    }
 }
 
 void SaveAsInlinePanel::confirm()
