@@ -8,8 +8,9 @@ packages=(
     libasound2-dev libfreetype-dev libfontconfig1-dev libgl-dev
     libx11-dev libxcomposite-dev libxcursor-dev libxext-dev libxinerama-dev libxrandr-dev libxrender-dev
     libpng-dev libjpeg-dev zlib1g-dev
+    libglib2.0-dev
     libgtest-dev libgmock-dev libbenchmark-dev libebur128-dev
-    xvfb xauth x11-apps imagemagick
+    xvfb xauth x11-apps imagemagick xdotool
 )
 
 missing=()

@@ -3,17 +3,9 @@
 #include "processor/PluginProcessor.h"
 #include "processor/PresetFiles.h"
 #include "processor/PresetStore.h"
+#include "support/FileFaults.h"
 
 #include <cstdlib>
-
-#if JUCE_LINUX
- #include <csignal>
- #include <linux/capability.h>
- #include <sys/resource.h>
- #include <sys/stat.h>
- #include <sys/syscall.h>
- #include <unistd.h>
-#endif
 
 namespace
 {
@@ -69,74 +61,6 @@ juce::String contentsOf (const juce::File& folder)
 {
     return namesBelow (folder, folder.findChildFiles (juce::File::findFilesAndDirectories, true));
 }
-
-#if JUCE_LINUX
-// Makes a folder unwritable for this thread. Root would write anyway, so for
-// root the thread also gives up its permission override until the end.
-class ScopedUnwritableFolder
-{
-public:
-    explicit ScopedUnwritableFolder (const juce::File& folderToLock) : folder (folderToLock)
-    {
-        ::chmod (folder.getFullPathName().toRawUTF8(), 0555);
-        header.version = _LINUX_CAPABILITY_VERSION_3;
-        header.pid = 0;
-        if (::geteuid() == 0 && ::syscall (SYS_capget, &header, saved) == 0)
-        {
-            __user_cap_data_struct reduced[2] = { saved[0], saved[1] };
-            reduced[0].effective &= ~(1u << CAP_DAC_OVERRIDE);
-            capabilitiesReduced = ::syscall (SYS_capset, &header, reduced) == 0;
-        }
-    }
-
-    ~ScopedUnwritableFolder()
-    {
-        if (capabilitiesReduced)
-            ::syscall (SYS_capset, &header, saved);
-        ::chmod (folder.getFullPathName().toRawUTF8(), 0755);
-    }
-
-    bool isUnwritable() const
-    {
-        const auto probe = folder.getChildFile ("probe");
-        if (! probe.create())
-            return true;
-        probe.deleteFile();
-        return false;
-    }
-
-private:
-    juce::File folder;
-    __user_cap_header_struct header {};
-    __user_cap_data_struct saved[2] {};
-    bool capabilitiesReduced = false;
-};
-
-// Lets this process write at most `bytes` bytes into any file: a write beyond
-// fails part-way, as on a full disk.
-class ScopedFileSizeLimit
-{
-public:
-    explicit ScopedFileSizeLimit (rlim_t bytes)
-    {
-        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
-        ::getrlimit (RLIMIT_FSIZE, &saved);
-        auto limited = saved;
-        limited.rlim_cur = bytes;
-        ::setrlimit (RLIMIT_FSIZE, &limited);
-    }
-
-    ~ScopedFileSizeLimit()
-    {
-        ::setrlimit (RLIMIT_FSIZE, &saved);
-        std::signal (SIGXFSZ, previousHandler);
-    }
-
-private:
-    rlimit saved {};
-    void (*previousHandler) (int) = nullptr;
-};
-#endif
 
 // Every test starts on an empty preset root below the temporary home, with a
 // processor whose state holds no "EXTRA" entries, and leaves no preset behind
@@ -308,7 +232,7 @@ TEST_F (PresetStoreTest, CreateReportsOnlyAFileItWrote)
 TEST_F (PresetStoreTest, UnwritableRootKeepsTheStateApartFromTheDefaultEntries)
 {
     setParameter (processor, driveParamId, 4.0f);
-    const ScopedUnwritableFolder locked (root);
+    const FileFaults::ScopedUnwritableFolder locked (root);
     if (! locked.isUnwritable())
     {
         GTEST_SKIP() << "this process can write into read-only folders";
@@ -329,7 +253,7 @@ TEST_F (PresetStoreTest, ShortWriteIsNeverTakenForASavedPreset)
 {
     // Room for far fewer bytes than any state holds.
     {
-        const ScopedFileSizeLimit limit (64);
+        const FileFaults::ScopedFileSizeLimit limit (64);
         EXPECT_TRUE (store.createDefaultPresetIfMissing ({}).isEmpty());
     }
     EXPECT_EQ (contentsOf (root), "");
@@ -343,7 +267,7 @@ TEST_F (PresetStoreTest, ShortWriteIsNeverTakenForASavedPreset)
     juce::MemoryBlock replacement;
     processor.getStateInformation (replacement);
     {
-        const ScopedFileSizeLimit limit (64);
+        const FileFaults::ScopedFileSizeLimit limit (64);
         EXPECT_FALSE (PresetFiles::replaceContent (preset, replacement));
     }
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Reads a preset file for loading and tells whether its bytes are this
+// plug-in's state (the framework's binary XML of a "K48Vorl" tree), so that a
+// file that cannot be read, or holds anything else, is never handed to the
+// processor and never becomes the current preset.
+namespace PresetReader
+{
+enum class Problem
+{
+    none,
+    unreadable,    // missing, no permission, a read error
+    notPresetState // read, but not a state this plug-in wrote
+};
+
+struct Result
+{
+    juce::MemoryBlock data; // the file's bytes when problem is none
+    Problem problem = Problem::unreadable;
+};
+
+// Bigger files are refused unread: a preset is a few kilobytes.
+constexpr juce::int64 maxPresetBytes = 16 * 1024 * 1024;
+
+bool isPresetState (const juce::MemoryBlock& data);
+
+Result read (const juce::File& file);
+} // namespace PresetReader
