@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "presets/ButtonLAF.h"
 #include "presets/FavoritesTreeItem.h"
@@ -171,6 +172,25 @@ public:
     SaveAsInlinePanel renamePanel;
 
 private:
+    //==========================================================================
+    // File operations (MPresetManagerFileOperations.cpp). Each question takes
+    // its target when it is shown (an empty file for a notice); the answer,
+    // given while the panel shows, acts on that target, checked again.
+    std::optional<juce::File> overwriteTarget;
+    std::optional<juce::File> deleteTarget;
+    std::optional<juce::File> renameTarget;
+    bool renameTargetIsFolder = false;
+
+    juce::File selectedFile() const;
+    void overwritePreset (const juce::File& target);
+    void renamePreset (const juce::File& file, const juce::String& newName);
+    void renameFolder (const juce::File& folder, const juce::String& newName);
+    void deletePreset (const juce::File& file);
+    void deleteFolder (const juce::File& folder);
+    void restoreCurrentPreset (const juce::var& recordedName, const juce::File& path, const juce::String& title);
+    bool isPresetBelowRoot (const juce::File& file) const;
+    bool isFolderBelowRoot (const juce::File& folder) const;
+
     void buildTreeItems();
     void destroyTreeItems();
     void wireListAndTree();

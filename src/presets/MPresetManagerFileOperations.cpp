@@ -1,10 +1,20 @@
 // The browser's file work: loading and stepping through presets, saving,
 // renaming, deleting and creating folders, and the questions asked before.
 // Runs synchronously on the message thread.
+//
+// Every write goes through PresetFiles::replaceContent (a verified copy moved
+// into place), every rename through PresetMoves (never over another entry),
+// every delete through PresetTrash (the desktop's trash first). A target is
+// only touched when it lies where the browser meant it to: a preset or folder
+// below the preset root, a new name directly in its folder.
 
 #include "presets/MPresetManager.h"
 
 #include "presets/BrowserAlerts.h"
+#include "presets/PresetMoves.h"
+#include "presets/PresetNames.h"
+#include "presets/PresetReader.h"
+#include "presets/PresetTrash.h"
 #include "presets/RecordedPresetName.h"
 #include "processor/Identifiers.h"
 #include "processor/PluginProcessor.h"
@@ -16,11 +26,82 @@ int selectedRow (const juce::ListBox& list)
 {
     return list.getSelectedRow (0);
 }
+
+bool samePath (const juce::File& a, const juce::File& b)
+{
+    return a.getFullPathName() == b.getFullPathName();
+}
+
+bool isPresetRoot (const juce::File& folder, const juce::File& root)
+{
+    return folder.getFullPathName().equalsIgnoreCase (root.getFullPathName());
+}
+
+// Takes the favourite of a file that has moved or gone: its exact path, and
+// any spelling of it in another letter case that no longer leads to a file
+// (on Linux such a spelling may name a second file, which stays a favourite).
+// True when the file was a favourite.
+bool forgetFavourite (MListBoxModel& model, const juce::File& file)
+{
+    const auto path = file.getFullPathName();
+    if (! model.favourites.contains (path))
+        return false;
+
+    for (int i = model.favourites.size(); --i >= 0;)
+    {
+        const auto& favourite = model.favourites[i];
+        if (favourite == path || (favourite.equalsIgnoreCase (path) && ! juce::File (favourite).exists()))
+            model.favourites.remove (i);
+    }
+    model.saveFavourites();
+    return true;
+}
+
+void selectListedRow (MListBoxModel& model, juce::ListBox& list, const juce::File& file, bool scroll)
+{
+    const int index = model.indexOfFile (file);
+    if (index < 0)
+        return;
+    list.selectRow (index, ! scroll, true);
+    if (scroll)
+        list.scrollToEnsureRowIsOnscreen (index);
+}
+
+void reportLoadProblem (const juce::File& file, PresetReader::Problem problem)
+{
+    const auto name = file.getFileNameWithoutExtension();
+    BrowserAlerts::showWarning ("Load Preset", problem == PresetReader::Problem::unreadable
+                                                   ? "Couldn't read the preset '" + name + "'."
+                                                   : "The file '" + name + "' is not a valid preset.");
+}
+
+void reportPermanentDelete (const juce::String& title, const juce::String& what, const juce::String& name)
+{
+    BrowserAlerts::showWarning (title, "The trash could not take the " + what + " '" + name
+                                           + "', so it was deleted permanently.");
+}
 } // namespace
 
 juce::String MPresetManager::sanitisePresetName (const juce::String& text)
 {
-    return juce::File::createLegalFileName (text.trim()).trimCharactersAtEnd (". ");
+    return PresetNames::sanitise (text);
+}
+
+//==============================================================================
+juce::File MPresetManager::selectedFile() const
+{
+    return listModel.getFileForRow (selectedRow (fileList));
+}
+
+bool MPresetManager::isPresetBelowRoot (const juce::File& file) const
+{
+    return file.existsAsFile() && PresetFiles::isPresetFile (file) && PresetNames::isBelow (file, presetRootFolder);
+}
+
+bool MPresetManager::isFolderBelowRoot (const juce::File& folder) const
+{
+    return folder.isDirectory() && ! isPresetRoot (folder, presetRootFolder)
+        && PresetNames::isBelow (folder, presetRootFolder);
 }
 
 void MPresetManager::setCurrentPreset (const juce::File& file)
@@ -32,12 +113,29 @@ void MPresetManager::setCurrentPreset (const juce::File& file)
     titleButton.setButtonText (file.getFileNameWithoutExtension());
 }
 
+void MPresetManager::restoreCurrentPreset (const juce::var& recordedName, const juce::File& path,
+                                           const juce::String& title)
+{
+    processor.setStateEntry (recordedName, presetNameKey, extraTypeName);
+    currentPresetPath = path;
+    titleButton.setButtonText (title);
+}
+
+//==============================================================================
 void MPresetManager::loadPresetFile (const juce::File& file)
 {
-    juce::MemoryBlock data;
-    file.loadFileAsData (data);
+    // A file that cannot be read or holds no state of this plug-in changes
+    // nothing: were it recorded as current, a later save would overwrite it
+    // with settings it never held.
+    const auto preset = PresetReader::read (file);
+    if (preset.problem != PresetReader::Problem::none)
+    {
+        reportLoadProblem (file, preset.problem);
+        return;
+    }
+
     processor.setStateEntry (0, versionKey, extraTypeName);
-    processor.setStateInformation (data.getData(), (int) data.getSize());
+    processor.setStateInformation (preset.data.getData(), static_cast<int> (preset.data.getSize()));
     setCurrentPreset (file);
     repaint();
 }
@@ -49,60 +147,75 @@ void MPresetManager::loadAdjacentPreset (int delta)
         return;
 
     const auto file = listModel.getFileForRow (row);
-    juce::MemoryBlock data;
-    file.loadFileAsData (data);
+    const auto preset = PresetReader::read (file);
+    if (preset.problem != PresetReader::Problem::none)
+    {
+        reportLoadProblem (file, preset.problem);
+        return;
+    }
+
     processor.setStateEntry (0, versionKey, extraTypeName);
-    processor.setStateInformation (data.getData(), (int) data.getSize());
+    processor.setStateInformation (preset.data.getData(), static_cast<int> (preset.data.getSize()));
 
     listModel.setFolder (listModel.folder);
     fileList.updateContent();
-    if (const int index = listModel.indexOfFile (file); index >= 0)
-    {
-        fileList.selectRow (index, true, true);
-        fileList.scrollToEnsureRowIsOnscreen (index);
-    }
+    selectListedRow (listModel, fileList, file, true);
 
     setCurrentPreset (file);
     repaint();
 }
 
+//==============================================================================
 void MPresetManager::overwriteSelectedPreset()
 {
-    const int row = selectedRow (fileList);
-    if (row < 0)
+    // The question's answer acts on the preset it named.
+    const auto target = overwritePanel.isVisible() && overwriteTarget ? *overwriteTarget : selectedFile();
+    if (target == juce::File())
     {
         overwritePanel.setVisible (false);
         return;
     }
 
-    const auto file = listModel.getFileForRow (row);
-    if (! file.existsAsFile())
+    overwritePreset (target);
+}
+
+void MPresetManager::overwritePreset (const juce::File& target)
+{
+    if (! isPresetBelowRoot (target))
+    {
+        overwritePanel.setVisible (false);
         return;
+    }
+
+    // The file carries its own name and the dot state 0, so both are recorded
+    // before the state is taken; a failed write puts the old name back.
+    const auto previousName = processor.getStateEntry (presetNameKey, extraTypeName);
+    const auto previousPath = currentPresetPath;
+    const auto previousTitle = titleButton.getButtonText();
 
     clearRedDot();
-    setCurrentPreset (file);
+    setCurrentPreset (target);
 
     juce::MemoryBlock data;
     processor.getStateInformation (data);
-    if (! PresetFiles::replaceContent (file, data))
+    if (! PresetFiles::replaceContent (target, data))
     {
+        restoreCurrentPreset (previousName, previousPath, previousTitle);
         BrowserAlerts::showWarning (TRANS ("Error whilst saving"), TRANS ("Couldn't overwrite the selected preset!"));
         return;
     }
 
     listModel.setFolder (listModel.folder);
     fileList.updateContent();
-    if (const int index = listModel.indexOfFile (file); index >= 0)
-    {
-        fileList.selectRow (index);
-    }
+    selectListedRow (listModel, fileList, target, true);
     setBrowserOpen (false);
 }
 
 void MPresetManager::saveCurrentAs (const juce::String& name)
 {
     const auto folder = listModel.folder;
-    if (! folder.isDirectory())
+    if (! folder.isDirectory()
+        || ! (isPresetRoot (folder, presetRootFolder) || PresetNames::isBelow (folder, presetRootFolder)))
     {
         BrowserAlerts::showWarning ("Save Preset", "Destination folder is invalid.");
         return;
@@ -115,9 +228,19 @@ void MPresetManager::saveCurrentAs (const juce::String& name)
         return;
     }
 
-    auto file = folder.getChildFile (clean).withFileExtension (presetExtension);
-    if (file.existsAsFile())
-        file = folder.getNonexistentChildFile (clean, presetExtension, true);
+    auto file = PresetNames::presetFileFor (folder, clean);
+    if (file.exists())
+        file = PresetNames::nextFreePresetFile (folder, file.getFileNameWithoutExtension());
+
+    if (! PresetNames::isDirectlyInside (file, folder))
+    {
+        BrowserAlerts::showWarning ("Save Preset", "Couldn't write the preset file.");
+        return;
+    }
+
+    const auto previousName = processor.getStateEntry (presetNameKey, extraTypeName);
+    const auto previousPath = currentPresetPath;
+    const auto previousTitle = titleButton.getButtonText();
 
     clearRedDot();
     setCurrentPreset (file);
@@ -126,85 +249,111 @@ void MPresetManager::saveCurrentAs (const juce::String& name)
     processor.getStateInformation (data);
     if (! PresetFiles::replaceContent (file, data))
     {
+        restoreCurrentPreset (previousName, previousPath, previousTitle);
         BrowserAlerts::showWarning ("Save Preset", "Couldn't write the preset file.");
         return;
     }
 
     listModel.setFolder (folder);
     fileList.updateContent();
-    if (const int index = listModel.indexOfFile (file); index >= 0)
-        fileList.selectRow (index);
+    selectListedRow (listModel, fileList, file, true);
     setBrowserOpen (false);
     if (saveAsPanel.isEnabled())
         saveAsPanel.setVisible (false);
     resized();
 }
 
+//==============================================================================
 void MPresetManager::renameSelected (const juce::String& newName)
 {
-    const int row = selectedRow (fileList);
-    const auto clean = sanitisePresetName (newName);
-
-    if (row >= 0)
+    if (renamePanel.isVisible() && renameTarget)
     {
-        const auto file = listModel.getFileForRow (row);
-        if (! file.existsAsFile() || PresetFiles::isDefaultPreset (file) || clean.isEmpty())
-            return;
-
-        const auto target = file.getParentDirectory().getChildFile (clean).withFileExtension (presetExtension);
-        if (target.getFullPathName() == file.getFullPathName())
-            return;
-
-        if (target.exists() && ! target.getFullPathName().equalsIgnoreCase (file.getFullPathName()))
-        {
-            BrowserAlerts::showWarning ("Rename Preset", "A file with that name already exists.");
-            return;
-        }
-
-        if (! file.moveFileTo (target))
-        {
-            BrowserAlerts::showWarning ("Rename Preset", "Could not rename preset.");
-            return;
-        }
-
-        if (listModel.favourites.contains (file.getFullPathName()))
-        {
-            listModel.favourites.removeString (file.getFullPathName(), true);
-            listModel.saveFavourites();
-            listModel.addFavourite (target);
-        }
-
-        if (listModel.favouritesMode)
-            listModel.setFavouritesMode (true);
+        // The name answers the question about what was selected when it was asked.
+        if (renameTargetIsFolder)
+            renameFolder (*renameTarget, newName);
         else
-            listModel.setFolder (listModel.folder);
-        fileList.updateContent();
-        repaint();
-
-        if (currentPresetPath.getFullPathName() == file.getFullPathName())
-            setCurrentPreset (target);
-
-        if (const int index = listModel.indexOfFile (target); index >= 0)
-            fileList.selectRow (index);
+            renamePreset (*renameTarget, newName);
         return;
     }
 
-    const auto folder = listModel.folder;
-    if (folder.getFullPathName().equalsIgnoreCase (presetRootFolder.getFullPathName()) || ! folder.isDirectory()
-        || clean.isEmpty())
+    if (const auto file = selectedFile(); selectedRow (fileList) >= 0)
+        renamePreset (file, newName);
+    else
+        renameFolder (listModel.folder, newName);
+}
+
+void MPresetManager::renamePreset (const juce::File& file, const juce::String& newName)
+{
+    if (! isPresetBelowRoot (file) || PresetFiles::isDefaultPreset (file))
         return;
 
-    const auto target = folder.getParentDirectory().getChildFile (clean);
-    if (target.getFullPathName() == folder.getFullPathName())
+    const auto clean = sanitisePresetName (newName);
+    if (clean.isEmpty())
         return;
 
-    if (target.exists() && ! target.getFullPathName().equalsIgnoreCase (folder.getFullPathName()))
+    const auto folder = file.getParentDirectory();
+    const auto target = PresetNames::presetFileFor (folder, clean);
+    if (samePath (target, file) || ! PresetNames::isDirectlyInside (target, folder))
+        return;
+
+    // Only the file itself under another letter case may already hold the
+    // name; on Linux a second file differing in case is another preset.
+    if (! PresetMoves::isFreeFor (file, target))
+    {
+        BrowserAlerts::showWarning ("Rename Preset", "A file with that name already exists.");
+        return;
+    }
+
+    if (! PresetMoves::moveWithoutReplacing (file, target))
+    {
+        BrowserAlerts::showWarning ("Rename Preset", "Could not rename preset.");
+        return;
+    }
+
+    if (forgetFavourite (listModel, file))
+        listModel.addFavourite (target);
+
+    if (listModel.favouritesMode)
+    {
+        listModel.setFavouritesMode (true);
+        fileList.updateContent();
+        selectListedRow (listModel, fileList, target, false);
+    }
+    else
+    {
+        listModel.setFolder (listModel.folder);
+        fileList.updateContent();
+    }
+    repaint();
+
+    const auto recorded = processor.getStateEntry (presetNameKey, extraTypeName).toString();
+    if (samePath (RecordedPresetName::presetFileFor (recorded, presetRootFolder), file))
+        setCurrentPreset (target);
+
+    selectListedRow (listModel, fileList, target, true);
+}
+
+void MPresetManager::renameFolder (const juce::File& folder, const juce::String& newName)
+{
+    if (! isFolderBelowRoot (folder))
+        return;
+
+    const auto clean = sanitisePresetName (newName);
+    if (clean.isEmpty())
+        return;
+
+    const auto parent = folder.getParentDirectory();
+    const auto target = parent.getChildFile (clean);
+    if (samePath (target, folder) || ! PresetNames::isDirectlyInside (target, parent))
+        return;
+
+    if (! PresetMoves::isFreeFor (folder, target))
     {
         BrowserAlerts::showWarning ("Rename Folder", "A folder with that name already exists.");
         return;
     }
 
-    if (! folder.moveFileTo (target))
+    if (! PresetMoves::moveWithoutReplacing (folder, target))
     {
         BrowserAlerts::showWarning ("Rename Folder", "Could not rename folder.");
         return;
@@ -216,34 +365,67 @@ void MPresetManager::renameSelected (const juce::String& newName)
     resized();
 }
 
+//==============================================================================
 void MPresetManager::deleteSelected()
 {
-    const int row = selectedRow (fileList);
-
-    if (row >= 0)
+    if (deletePanel.isVisible() && deleteTarget)
     {
-        const auto file = listModel.getFileForRow (row);
-        if (! file.existsAsFile() || PresetFiles::isDefaultPreset (file))
-            return;
-
-        if (! file.moveToTrash() && ! file.deleteFile())
-            return;
-
-        if (listModel.favourites.contains (file.getFullPathName()))
-            listModel.removeFavourite (file);
-
-        listModel.setFolder (listModel.folder);
-        fileList.updateContent();
-        fileList.deselectAllRows();
+        // The answer acts on what the question named (nothing for a notice).
+        if (deleteTarget->isDirectory())
+            deleteFolder (*deleteTarget);
+        else if (*deleteTarget != juce::File())
+            deletePreset (*deleteTarget);
         return;
     }
 
-    const auto folder = listModel.folder;
-    if (folder.getFullPathName().equalsIgnoreCase (presetRootFolder.getFullPathName()) || ! folder.isDirectory())
+    if (selectedRow (fileList) >= 0)
+        deletePreset (selectedFile());
+    else
+        deleteFolder (listModel.folder);
+}
+
+void MPresetManager::deletePreset (const juce::File& file)
+{
+    if (! isPresetBelowRoot (file) || PresetFiles::isDefaultPreset (file))
         return;
 
-    if (! folder.moveToTrash() && ! folder.deleteRecursively())
+    const auto outcome = PresetTrash::remove (file);
+    if (outcome == PresetTrash::Outcome::failed)
+    {
+        BrowserAlerts::showWarning ("Delete Preset", "Could not delete preset.");
         return;
+    }
+    if (outcome == PresetTrash::Outcome::deletedPermanently)
+        reportPermanentDelete ("Delete Preset", "preset", file.getFileNameWithoutExtension());
+
+    // Only a file that is gone stops being a favourite.
+    if (forgetFavourite (listModel, file) && listModel.favouritesMode)
+    {
+        listModel.loadFavourites();
+        listModel.setFolder (listModel.folder);
+        fileList.updateContent();
+        fileList.deselectAllRows();
+        repaint();
+    }
+
+    listModel.setFolder (listModel.folder);
+    fileList.updateContent();
+    fileList.deselectAllRows();
+}
+
+void MPresetManager::deleteFolder (const juce::File& folder)
+{
+    if (! isFolderBelowRoot (folder))
+        return;
+
+    const auto outcome = PresetTrash::remove (folder);
+    if (outcome == PresetTrash::Outcome::failed)
+    {
+        BrowserAlerts::showWarning ("Delete Folder", "Could not delete folder.");
+        return;
+    }
+    if (outcome == PresetTrash::Outcome::deletedPermanently)
+        reportPermanentDelete ("Delete Folder", "folder", folder.getFileName());
 
     const auto parent = folder.getParentDirectory();
     listModel.setFolder (parent);
@@ -252,43 +434,54 @@ void MPresetManager::deleteSelected()
     resized();
 }
 
+//==============================================================================
 void MPresetManager::createNewFolder()
 {
     const auto parent = listModel.folder;
-    if (parent.getFullPathName().isEmpty() || ! parent.exists())
+    const bool parentBelongs = parent.getFullPathName().isNotEmpty()
+                            && (isPresetRoot (parent, presetRootFolder) || PresetNames::isBelow (parent, presetRootFolder));
+    if (parentBelongs && ! parent.exists())
         parent.createDirectory();
 
-    auto candidate = parent.getChildFile ("New Folder");
-    for (int n = 2; candidate.exists(); ++n)
-        candidate = parent.getChildFile ("New Folder (" + juce::String (n) + ")");
-
-    if (candidate.createDirectory())
+    const auto candidate = PresetNames::nextNewFolder (parent);
+    if (! parentBelongs || ! PresetNames::isDirectlyInside (candidate, parent) || candidate.createDirectory().failed())
     {
-        listModel.setFolder (candidate);
-        fileList.updateContent();
-        rebuildTree (candidate);
-        resized();
-        if (onFolderSelected)
-            onFolderSelected (candidate);
+        // No folder, so nothing to name: the rename panel stays closed.
+        BrowserAlerts::showWarning ("New Folder", "Couldn't create a new folder here.");
+        return;
     }
+
+    listModel.setFolder (candidate);
+    fileList.updateContent();
+    rebuildTree (candidate);
+    resized();
+    if (onFolderSelected)
+        onFolderSelected (candidate);
 
     beginRename();
 }
 
 void MPresetManager::beginRename()
 {
-    const int row = selectedRow (fileList);
-    if (row >= 0)
+    if (selectedRow (fileList) >= 0)
     {
-        const auto file = listModel.getFileForRow (row);
+        const auto file = selectedFile();
         if (file.existsAsFile())
+        {
+            renameTarget = file;
+            renameTargetIsFolder = false;
             showRenamePanel (file.getFileNameWithoutExtension());
+        }
         return;
     }
 
     const auto folder = listModel.folder;
-    if (! folder.getFullPathName().equalsIgnoreCase (presetRootFolder.getFullPathName()) && folder.isDirectory())
+    if (! isPresetRoot (folder, presetRootFolder) && folder.isDirectory())
+    {
+        renameTarget = folder;
+        renameTargetIsFolder = true;
         showRenamePanel (folder.getFileName());
+    }
 }
 
 void MPresetManager::showRenamePanel (const juce::String& name)
@@ -311,16 +504,16 @@ void MPresetManager::showSaveAsPanel()
     saveAsPanel.showWithText ("New Preset");
 }
 
+//==============================================================================
 void MPresetManager::onRenameClicked()
 {
-    const int row = selectedRow (fileList);
-    if (row < 0)
+    if (selectedRow (fileList) < 0)
     {
         beginRename();
         return;
     }
 
-    const auto file = listModel.getFileForRow (row);
+    const auto file = selectedFile();
     if (! file.existsAsFile())
         return;
 
@@ -337,20 +530,21 @@ void MPresetManager::onRenameClicked()
 
 void MPresetManager::onDeleteClicked()
 {
-    const int row = selectedRow (fileList);
-    if (row >= 0)
+    if (selectedRow (fileList) >= 0)
     {
-        const auto file = listModel.getFileForRow (row);
+        const auto file = selectedFile();
         if (! file.existsAsFile())
             return;
 
         if (PresetFiles::isDefaultPreset (file))
         {
+            deleteTarget = juce::File();
             deletePanel.setMessageOnly (true);
             deletePanel.showMessage ("Cannot delete the Default Preset!");
         }
         else
         {
+            deleteTarget = file;
             deletePanel.setMessageOnly (false);
             deletePanel.showMessage ("Delete preset '" + file.getFileNameWithoutExtension() + "'?");
         }
@@ -358,11 +552,15 @@ void MPresetManager::onDeleteClicked()
     }
 
     const auto folder = listModel.folder;
-    if (folder.getFullPathName().equalsIgnoreCase (presetRootFolder.getFullPathName()))
+    if (isPresetRoot (folder, presetRootFolder))
         return;
 
+    // A folder that has gone names nothing to delete, whatever the panel
+    // still shows.
+    deleteTarget = juce::File();
     if (folder.isDirectory())
     {
+        deleteTarget = folder;
         deletePanel.setMessageOnly (false);
         const bool hasContent = ! folder.findChildFiles (juce::File::findFilesAndDirectories, true, "*").isEmpty();
         deletePanel.showMessage ("Delete folder '" + folder.getFileName() + "'?"
@@ -373,22 +571,35 @@ void MPresetManager::onDeleteClicked()
 
 void MPresetManager::onSaveClicked()
 {
-    const int row = selectedRow (fileList);
-    if (row < 0)
+    if (selectedRow (fileList) < 0)
     {
+        overwriteTarget = juce::File();
         overwritePanel.setMessageOnly (true);
         overwritePanel.setVisible (true);
         overwritePanel.showMessage ("Pick a preset to save!");
         return;
     }
 
+    const auto file = selectedFile();
+    overwriteTarget = file;
     overwritePanel.setVisible (true);
     overwritePanel.setMessageOnly (false);
-    overwritePanel.showMessage ("Overwrite the preset '" + listModel.getFileForRow (row).getFileNameWithoutExtension()
-                                + "'?");
+    overwritePanel.showMessage ("Overwrite the preset '" + file.getFileNameWithoutExtension() + "'?");
 }
 
 void MPresetManager::onSaveShortcut()
 {
-    overwriteSelectedPreset();
+    // A star click selects a row without loading it: only the current
+    // preset is saved at once, any other row is asked about first.
+    const auto file = selectedFile();
+    if (selectedRow (fileList) < 0)
+    {
+        overwritePanel.setVisible (false);
+        return;
+    }
+
+    if (samePath (file, currentPresetPath))
+        overwritePreset (file);
+    else
+        onSaveClicked();
 }

@@ -1,0 +1,261 @@
+#include "presets/PresetBrowserFixture.h"
+#include "support/FileFaults.h"
+
+namespace
+{
+using PresetRenameAndDeleteTest = PresetBrowserFixture;
+
+juce::String sep()
+{
+    return juce::String::charToString (juce::File::getSeparatorChar());
+}
+} // namespace
+
+TEST_F (PresetRenameAndDeleteTest, RenameConflictsNeverCostAnotherFile)
+{
+    const auto lower = writePreset ("Live/bass.K48Preset", 1.0f);
+    const auto lead = writePreset ("Live/Lead.K48Preset", 2.0f);
+    showFolder ("Live");
+    selectRow (lower);
+    browser->loadPresetFile (lower);
+
+    // Another preset's name.
+    browser->renameSelected ("Lead");
+    EXPECT_EQ (warningsSoFar(), "Rename Preset | A file with that name already exists.");
+    EXPECT_NEAR (driveIn (lead), 2.0f, 0.01f);
+    EXPECT_NEAR (driveIn (lower), 1.0f, 0.01f);
+
+    // Letter case only, with a second file of that spelling (two files on
+    // Linux): a conflict, and neither file is touched.
+   #if JUCE_LINUX
+    const auto upper = writePreset ("Live/Bass.K48Preset", 9.0f);
+    showFolder ("Live");
+    selectRow (lower);
+    browser->renameSelected ("Bass");
+    EXPECT_EQ (warningsSoFar(), "Rename Preset | A file with that name already exists.");
+    EXPECT_NEAR (driveIn (upper), 9.0f, 0.01f);
+    EXPECT_NEAR (driveIn (lower), 1.0f, 0.01f);
+    ASSERT_TRUE (upper.deleteFile());
+    showFolder ("Live");
+    selectRow (lower);
+   #endif
+
+    // Letter case only, alone: renamed, and still the current preset.
+    browser->renameSelected ("Bass");
+    EXPECT_EQ (warningsSoFar(), "");
+    const auto renamed = root.getChildFile ("Live/Bass.K48Preset");
+    EXPECT_NEAR (driveIn (renamed), 1.0f, 0.01f);
+    EXPECT_EQ (listed(), "Bass, Lead");
+    EXPECT_EQ (recordedName(), "Live" + sep() + "Bass");
+    EXPECT_EQ (title(), "Bass");
+    EXPECT_EQ (selectedFile(), renamed);
+
+    // Renaming another preset leaves the recorded name alone.
+    selectRow (lead);
+    browser->renameSelected ("Lead 2.0");
+    EXPECT_TRUE (root.getChildFile ("Live/Lead 2.K48Preset").existsAsFile());
+    EXPECT_EQ (recordedName(), "Live" + sep() + "Bass");
+
+    // Nothing usable typed, or the same name: nothing at all.
+    for (const auto* typed : { " . ", "?:*", "Lead 2" })
+        browser->renameSelected (typed);
+    EXPECT_EQ (listed(), "Bass, Lead 2");
+    EXPECT_EQ (warningsSoFar(), "");
+}
+
+TEST_F (PresetRenameAndDeleteTest, DefaultPresetAndPresetRootAreNeverRenamedOrDeleted)
+{
+    const auto defaultPreset = root.getChildFile ("Default.K48Preset");
+    showFolder();
+    selectRow (defaultPreset);
+
+    browser->onRenameClicked();
+    EXPECT_TRUE (browser->renameWarningPanel.isVisible());
+    EXPECT_TRUE (browser->renameWarningPanel.messageOnly);
+    EXPECT_EQ (browser->renameWarningPanel.message, "Cannot rename the Default Preset!");
+    browser->renameSelected ("Other");
+
+    browser->onDeleteClicked();
+    EXPECT_EQ (browser->deletePanel.message, "Cannot delete the Default Preset!");
+    browser->deletePanel.onConfirm();
+    EXPECT_TRUE (defaultPreset.existsAsFile());
+
+    // The root listed with no row: neither question opens, nothing happens.
+    browser->fileList.deselectAllRows();
+    browser->renameSelected ("Elsewhere");
+    browser->deleteSelected();
+    EXPECT_TRUE (root.isDirectory());
+    EXPECT_TRUE (defaultPreset.existsAsFile());
+    EXPECT_EQ (warningsSoFar(), "");
+
+    // After the Default notice, a folder's question has both buttons again.
+    ASSERT_TRUE (root.getChildFile ("Empty").createDirectory());
+    showFolder ("Empty");
+    browser->onDeleteClicked();
+    EXPECT_FALSE (browser->deletePanel.messageOnly);
+    EXPECT_EQ (browser->deletePanel.message, "Delete folder 'Empty'?");
+}
+
+TEST_F (PresetRenameAndDeleteTest, DeleteGoesToTheDesktopTrashWithItsTrashInfo)
+{
+    const auto pad = writePreset ("Live/Pad.K48Preset", 4.0f);
+    writePreset ("Live/Keys/Rhodes.K48Preset", 5.0f);
+    showFolder ("Live");
+    selectRow (pad);
+
+    browser->onDeleteClicked();
+    ASSERT_TRUE (browser->deletePanel.isVisible());
+    EXPECT_EQ (browser->deletePanel.message, "Delete preset 'Pad'?");
+    browser->deletePanel.onConfirm();
+
+    EXPECT_FALSE (pad.exists());
+    EXPECT_TRUE (trash.getChildFile ("files/Pad.K48Preset").existsAsFile());
+    const auto info = trash.getChildFile ("info/Pad.K48Preset.trashinfo").loadFileAsString();
+    EXPECT_TRUE (info.contains ("DeletionDate="));
+    const auto path = info.fromFirstOccurrenceOf ("\nPath=", false, false).upToFirstOccurrenceOf ("\n", false, false);
+    EXPECT_EQ (juce::URL::removeEscapeChars (path), pad.getFullPathName());
+    EXPECT_FALSE (browser->deletePanel.isVisible());
+    EXPECT_EQ (listed(), "");
+    EXPECT_EQ (warningsSoFar(), "");
+
+    // A folder with content, named as such; it goes whole.
+    const auto keys = root.getChildFile ("Live/Keys");
+    showFolder ("Live/Keys");
+    browser->onDeleteClicked();
+    EXPECT_EQ (browser->deletePanel.message, "Delete folder 'Keys'? \r It is not empty");
+    browser->deletePanel.onConfirm();
+    EXPECT_FALSE (keys.exists());
+    EXPECT_TRUE (trash.getChildFile ("files/Keys/Rhodes.K48Preset").existsAsFile());
+    EXPECT_TRUE (trash.getChildFile ("info/Keys.trashinfo").existsAsFile());
+    EXPECT_EQ (browser->listModel.folder, root.getChildFile ("Live"));
+    EXPECT_EQ (warningsSoFar(), "");
+}
+
+TEST_F (PresetRenameAndDeleteTest, WithoutATrashThePresetIsDeletedPermanentlyAndTheMessageSaysSo)
+{
+    PresetTrash::setTrashMover ([] (const juce::File&) { return false; });
+    const auto pad = writePreset ("Pad.K48Preset", 4.0f);
+    ASSERT_TRUE (root.getChildFile ("Old").createDirectory());
+    showFolder();
+    selectRow (pad);
+    browser->deleteSelected();
+    EXPECT_FALSE (pad.exists());
+    EXPECT_EQ (warningsSoFar(), "Delete Preset | The trash could not take the preset 'Pad', so it was deleted permanently.");
+
+    showFolder ("Old");
+    browser->deleteSelected();
+    EXPECT_FALSE (root.getChildFile ("Old").exists());
+    EXPECT_EQ (warningsSoFar(), "Delete Folder | The trash could not take the folder 'Old', so it was deleted permanently.");
+    EXPECT_FALSE (trash.exists());
+}
+
+TEST_F (PresetRenameAndDeleteTest, FavouritesFollowRenamesAndLeaveOnlyWithTheFile)
+{
+    const auto lead = writePreset ("Live/Lead.K48Preset", 2.0f);
+    const auto pad = writePreset ("Live/Pad.K48Preset", 3.0f);
+    auto& model = browser->listModel;
+    model.addFavourite (lead);
+    model.addFavourite (pad);
+
+    // Renamed in the favourites view: still a favourite, under its new path.
+    showFolder ("Live");
+    browser->showFolder (browser->favouritesFolder);
+    ASSERT_TRUE (model.favouritesMode);
+    selectRow (lead);
+    browser->renameSelected ("Lead Synth");
+    const auto leadSynth = root.getChildFile ("Live/Lead Synth.K48Preset");
+    EXPECT_TRUE (leadSynth.existsAsFile());
+    EXPECT_TRUE (model.favourites.contains (leadSynth.getFullPathName()));
+    EXPECT_FALSE (model.favourites.contains (lead.getFullPathName()));
+    EXPECT_TRUE (model.favouritesMode);
+    EXPECT_EQ (selectedFile(), leadSynth);
+
+   #if JUCE_LINUX
+    // A delete that fails keeps the file a favourite.
+    selectRow (pad);
+    {
+        PresetTrash::setTrashMover ([] (const juce::File&) { return false; });
+        const FileFaults::ScopedUnwritableFolder locked (root.getChildFile ("Live"));
+        if (! locked.isUnwritable())
+            GTEST_SKIP() << "this process can write into read-only folders";
+        browser->deleteSelected();
+        PresetTrash::setTrashMover ({});
+    }
+    EXPECT_EQ (warningsSoFar(), "Delete Preset | Could not delete preset.");
+    EXPECT_TRUE (pad.existsAsFile());
+    EXPECT_TRUE (model.favourites.contains (pad.getFullPathName()));
+    EXPECT_TRUE (model.favouritesMode);
+   #endif
+
+    // Deleted from the favourites view: gone from the favourites, and the
+    // list shows the folder listed before.
+    browser->showFolder (browser->favouritesFolder);
+    selectRow (pad);
+    browser->deleteSelected();
+    EXPECT_FALSE (pad.exists());
+    EXPECT_FALSE (model.favourites.contains (pad.getFullPathName()));
+    EXPECT_TRUE (model.favourites.contains (leadSynth.getFullPathName()));
+    EXPECT_FALSE (model.favouritesMode);
+    EXPECT_EQ (model.folder, root.getChildFile ("Live"));
+    EXPECT_EQ (warningsSoFar(), "");
+}
+
+TEST_F (PresetRenameAndDeleteTest, QuestionsActOnWhatTheyNamedWhenAsked)
+{
+    const auto lead = writePreset ("Lead.K48Preset", 2.0f);
+    const auto pad = writePreset ("Pad.K48Preset", 3.0f);
+    showFolder();
+    selectRow (lead);
+    browser->onDeleteClicked();
+    ASSERT_EQ (browser->deletePanel.message, "Delete preset 'Lead'?");
+
+    // The rows shift under the open question.
+    writePreset ("Alpha.K48Preset", 1.0f);
+    showFolder();
+    selectRow (pad);
+    browser->deletePanel.setVisible (true);
+    browser->deletePanel.onConfirm();
+    EXPECT_FALSE (lead.exists());
+    EXPECT_TRUE (pad.existsAsFile());
+
+    // Rename: the name given answers the question about the preset selected
+    // when the panel opened.
+    selectRow (pad);
+    browser->onRenameClicked();
+    ASSERT_TRUE (browser->renamePanel.isVisible());
+    EXPECT_EQ (browser->renamePanel.editor.getText(), "Pad");
+    selectRow (root.getChildFile ("Alpha.K48Preset"));
+    browser->renamePanel.onSave ("Pad Two");
+    EXPECT_TRUE (root.getChildFile ("Pad Two.K48Preset").existsAsFile());
+    EXPECT_TRUE (root.getChildFile ("Alpha.K48Preset").existsAsFile());
+
+    // A preset outside the root (a favourite edited by hand) is never deleted.
+    const auto outside = root.getParentDirectory().getChildFile ("Outside.K48Preset");
+    ASSERT_TRUE (outside.replaceWithText ("x"));
+    browser->listModel.files.add (outside);
+    browser->fileList.updateContent();
+    selectRow (outside);
+    browser->deleteSelected();
+    EXPECT_TRUE (outside.existsAsFile());
+    outside.deleteFile();
+    EXPECT_EQ (warningsSoFar(), "");
+}
+
+TEST_F (PresetRenameAndDeleteTest, FolderRenameRefusesTakenNames)
+{
+    ASSERT_TRUE (root.getChildFile ("Live/Keys").createDirectory());
+    ASSERT_TRUE (root.getChildFile ("Live/Pads").createDirectory());
+    writePreset ("Live/Keys/Rhodes.K48Preset", 5.0f);
+    showFolder ("Live/Keys");
+
+    browser->renameSelected ("Pads");
+    EXPECT_EQ (warningsSoFar(), "Rename Folder | A folder with that name already exists.");
+    EXPECT_TRUE (root.getChildFile ("Live/Pads").isDirectory());
+    EXPECT_TRUE (root.getChildFile ("Live/Keys/Rhodes.K48Preset").existsAsFile());
+
+    browser->renameSelected ("~/E-Pianos.");
+    EXPECT_EQ (warningsSoFar(), "");
+    EXPECT_TRUE (root.getChildFile ("Live/E-Pianos/Rhodes.K48Preset").existsAsFile());
+    EXPECT_EQ (browser->listModel.folder, root.getChildFile ("Live/E-Pianos"));
+    EXPECT_EQ (listed(), "Rhodes");
+}

@@ -1,0 +1,294 @@
+#include "presets/PresetBrowserFixture.h"
+#include "support/FileFaults.h"
+
+namespace
+{
+using PresetSaveAndLoadTest = PresetBrowserFixture;
+
+// Ctrl+S as the browser panel receives it.
+const juce::KeyPress ctrlS ('s', juce::ModifierKeys::ctrlModifier, 0);
+} // namespace
+
+TEST_F (PresetSaveAndLoadTest, ClickLoadsAPresetAndRecordsItsPathBelowTheRoot)
+{
+    const auto lead = writePreset ("Lead.K48Preset", 3.0f);
+    const auto bass = writePreset ("Live/Bass.K48Preset", 7.0f);
+    ASSERT_EQ (recordedName(), "Default");
+
+    showFolder();
+    EXPECT_EQ (listed(), "Default, Lead");
+    selectRow (lead);
+    browser->listModel.onFileClicked (lead);
+    EXPECT_NEAR (drive(), 3.0f, 0.01f);
+    EXPECT_EQ (recordedName(), "Lead");
+    EXPECT_EQ (title(), "Lead");
+    EXPECT_TRUE (browser->sizeSaveRequested);
+
+    showFolder ("Live");
+    browser->loadPresetFile (bass);
+    EXPECT_NEAR (drive(), 7.0f, 0.01f);
+    EXPECT_EQ (recordedName(), juce::String ("Live") + juce::File::getSeparatorChar() + "Bass");
+    EXPECT_EQ (title(), "Bass");
+    EXPECT_EQ (warningsSoFar(), "");
+}
+
+TEST_F (PresetSaveAndLoadTest, UnreadableOrDamagedPresetIsReportedAndChangesNothing)
+{
+    const auto good = writePreset ("Good.K48Preset", 5.0f);
+    browser->loadPresetFile (good);
+    const auto damaged = root.getChildFile ("Damaged.K48Preset");
+    const auto empty = root.getChildFile ("Empty.K48Preset");
+    const auto locked = writePreset ("Locked.K48Preset", 12.0f);
+    ASSERT_TRUE (damaged.replaceWithText ("<not a preset"));
+    ASSERT_TRUE (empty.create());
+    setDrive (9.0f);
+
+    showFolder();
+    ASSERT_EQ (listed(), "Default, Damaged, Empty, Good, Locked");
+
+    const auto expectNothingChanged = [&] {
+        EXPECT_NEAR (drive(), 9.0f, 0.01f);
+        EXPECT_EQ (recordedName(), "Good");
+        EXPECT_EQ (title(), "Good");
+        EXPECT_EQ (browser->currentPresetPath, good);
+    };
+
+    for (const auto& file : { damaged, empty })
+    {
+        SCOPED_TRACE (file.getFileName());
+        browser->loadPresetFile (file);
+        EXPECT_EQ (warningsSoFar(), "Load Preset | The file '" + file.getFileNameWithoutExtension()
+                                        + "' is not a valid preset.");
+        expectNothingChanged();
+    }
+
+    // Stepping onto a damaged preset (Default, Damaged: next from Default).
+    selectRow (root.getChildFile ("Default.K48Preset"));
+    browser->loadAdjacentPreset (1);
+    EXPECT_EQ (warningsSoFar(), "Load Preset | The file 'Damaged' is not a valid preset.");
+    expectNothingChanged();
+
+   #if JUCE_LINUX
+    const FileFaults::ScopedUnreadableFile unreadable (locked);
+    if (! unreadable.isUnreadable())
+        GTEST_SKIP() << "this process reads files without read permission";
+    browser->loadPresetFile (locked);
+    EXPECT_EQ (warningsSoFar(), "Load Preset | Couldn't read the preset 'Locked'.");
+    expectNothingChanged();
+   #endif
+}
+
+TEST_F (PresetSaveAndLoadTest, SaveAsNumbersTakenNamesAndEachFileCarriesItsOwnName)
+{
+    ASSERT_TRUE (root.getChildFile ("Keys").createDirectory());
+    showFolder ("Keys");
+    const juce::String folder = juce::String ("Keys") + juce::File::getSeparatorChar();
+
+    struct Case
+    {
+        juce::String typed;
+        juce::String written;
+    };
+    const Case cases[] = {
+        { "Bass", "Bass" },       { " Bass ", "Bass(2)" }, { "Bass", "Bass(3)" },
+        { "Pad(7)", "Pad(7)" },   { "Pad(7)", "Pad(8)" },  { "Mix 1.5", "Mix 1" },
+        { "Mix 1.7", "Mix 1(2)" }, { ".foo", "foo" },       { "~x", "x" },
+        { "a/b", "ab" },          { "?:*Lead", "Lead" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        setDrive (4.0f);
+        browser->setBrowserOpen (true);
+        browser->saveCurrentAs (c.typed);
+
+        const auto file = root.getChildFile ("Keys/" + c.written + ".K48Preset");
+        ASSERT_TRUE (file.existsAsFile());
+        EXPECT_EQ (recordedName(), folder + c.written);
+        EXPECT_EQ (recordedNameIn (file), folder + c.written);
+        EXPECT_EQ (title(), c.written);
+        EXPECT_NEAR (driveIn (file), 4.0f, 0.01f);
+        EXPECT_FALSE (browser->isBrowserOpen());
+        EXPECT_EQ (selectedFile(), file);
+    }
+    EXPECT_EQ (warningsSoFar(), "");
+
+    // Nothing usable typed: asked again, nothing written, nothing recorded.
+    const auto before = root.getChildFile ("Keys").getNumberOfChildFiles (juce::File::findFilesAndDirectories);
+    for (const auto* typed : { "..", " . ", "?:*", "   ", "~" })
+    {
+        browser->saveCurrentAs (typed);
+        EXPECT_EQ (warningsSoFar(), "Save Preset | Please enter a name.") << typed;
+    }
+    EXPECT_EQ (root.getChildFile ("Keys").getNumberOfChildFiles (juce::File::findFilesAndDirectories), before);
+    EXPECT_EQ (recordedName(), folder + "Lead");
+
+    // The listed folder vanished.
+    ASSERT_TRUE (root.getChildFile ("Keys").deleteRecursively());
+    browser->saveCurrentAs ("Bass");
+    EXPECT_EQ (warningsSoFar(), "Save Preset | Destination folder is invalid.");
+}
+
+#if JUCE_LINUX
+TEST_F (PresetSaveAndLoadTest, FailedWriteKeepsTheOldFileAndTheRecordedName)
+{
+    const auto lead = writePreset ("Locked/Lead.K48Preset", 2.0f);
+    const auto keys = writePreset ("Keys.K48Preset", 3.0f);
+    browser->loadPresetFile (keys);
+    juce::MemoryBlock before;
+    ASSERT_TRUE (lead.loadFileAsData (before));
+    setDrive (11.0f);
+
+    const auto expectUnchanged = [&] {
+        juce::MemoryBlock after;
+        ASSERT_TRUE (lead.loadFileAsData (after));
+        EXPECT_TRUE (after == before);
+        EXPECT_EQ (recordedName(), "Keys");
+        EXPECT_EQ (title(), "Keys");
+        EXPECT_EQ (browser->currentPresetPath, keys);
+        EXPECT_EQ (root.getChildFile ("Locked").getNumberOfChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, "*"), 1);
+    };
+
+    showFolder ("Locked");
+    selectRow (lead);
+    {
+        const FileFaults::ScopedUnwritableFolder locked (root.getChildFile ("Locked"));
+        if (! locked.isUnwritable())
+            GTEST_SKIP() << "this process can write into read-only folders";
+
+        browser->saveCurrentAs ("New");
+        EXPECT_EQ (warningsSoFar(), "Save Preset | Couldn't write the preset file.");
+        expectUnchanged();
+
+        browser->overwriteSelectedPreset();
+        EXPECT_EQ (warningsSoFar(), "Error whilst saving | Couldn't overwrite the selected preset!");
+        expectUnchanged();
+    }
+
+    // A disk that fills up during the write.
+    {
+        const FileFaults::ScopedFileSizeLimit full (64);
+        browser->overwriteSelectedPreset();
+        EXPECT_EQ (warningsSoFar(), "Error whilst saving | Couldn't overwrite the selected preset!");
+        expectUnchanged();
+    }
+    EXPECT_TRUE (root.getChildFile ("Locked").findChildFiles (juce::File::findFiles, false, ".*").isEmpty());
+
+    // With room again the same overwrite goes through.
+    browser->overwriteSelectedPreset();
+    EXPECT_EQ (warningsSoFar(), "");
+    EXPECT_NEAR (driveIn (lead), 11.0f, 0.01f);
+    EXPECT_EQ (recordedName(), juce::String ("Locked") + juce::File::getSeparatorChar() + "Lead");
+}
+#endif
+
+TEST_F (PresetSaveAndLoadTest, CtrlSSavesTheCurrentPresetAtOnceAndAsksForAnyOtherRow)
+{
+    const auto lead = writePreset ("Lead.K48Preset", 2.0f);
+    const auto pad = writePreset ("Pad.K48Preset", 3.0f);
+    showFolder();
+    browser->loadPresetFile (lead);
+    browser->toggleBrowserFromTitle();
+    ASSERT_EQ (selectedFile(), lead);
+    setDrive (6.0f);
+
+    EXPECT_TRUE (browser->keyPressed (ctrlS));
+    EXPECT_NEAR (driveIn (lead), 6.0f, 0.01f);
+    EXPECT_FALSE (browser->overwritePanel.isVisible());
+    EXPECT_FALSE (browser->isBrowserOpen());
+
+    // A star click selects a row without loading it: Ctrl+S then asks.
+    browser->toggleBrowserFromTitle();
+    selectRow (pad);
+    setDrive (8.0f);
+    EXPECT_TRUE (browser->keyPressed (ctrlS));
+    EXPECT_NEAR (driveIn (pad), 3.0f, 0.01f);
+    EXPECT_TRUE (browser->overwritePanel.isVisible());
+    EXPECT_FALSE (browser->overwritePanel.messageOnly);
+    EXPECT_EQ (browser->overwritePanel.message, "Overwrite the preset 'Pad'?");
+    EXPECT_EQ (recordedName(), "Lead");
+
+    browser->overwritePanel.onConfirm();
+    EXPECT_NEAR (driveIn (pad), 8.0f, 0.01f);
+    EXPECT_EQ (recordedName(), "Pad");
+    EXPECT_EQ (recordedNameIn (pad), "Pad");
+    EXPECT_FALSE (browser->isBrowserOpen());
+
+    // S alone does nothing here; no row: nothing.
+    EXPECT_FALSE (browser->keyPressed (juce::KeyPress ('s')));
+    browser->fileList.deselectAllRows();
+    EXPECT_TRUE (browser->keyPressed (ctrlS));
+    EXPECT_EQ (warningsSoFar(), "");
+}
+
+TEST_F (PresetSaveAndLoadTest, SaveQuestionActsOnThePresetItNamed)
+{
+    const auto lead = writePreset ("Lead.K48Preset", 2.0f);
+    const auto pad = writePreset ("Pad.K48Preset", 3.0f);
+    showFolder();
+    selectRow (lead);
+    browser->onSaveClicked();
+    ASSERT_EQ (browser->overwritePanel.message, "Overwrite the preset 'Lead'?");
+
+    // The list changes under the open question (a refresh, another instance).
+    writePreset ("Alpha.K48Preset", 1.0f);
+    showFolder();
+    selectRow (pad);
+    browser->overwritePanel.setVisible (true);
+    setDrive (10.0f);
+    browser->overwritePanel.onConfirm();
+    EXPECT_NEAR (driveIn (lead), 10.0f, 0.01f);
+    EXPECT_NEAR (driveIn (pad), 3.0f, 0.01f);
+    EXPECT_EQ (recordedName(), "Lead");
+
+    // The named preset went away before the answer: nothing is written.
+    browser->toggleBrowserFromTitle();
+    selectRow (pad);
+    browser->onSaveClicked();
+    ASSERT_TRUE (pad.deleteFile());
+    browser->overwritePanel.onConfirm();
+    EXPECT_FALSE (pad.exists());
+    EXPECT_FALSE (browser->overwritePanel.isVisible());
+    EXPECT_EQ (recordedName(), "Lead");
+
+    // No row: a notice whose check mark only closes it.
+    browser->fileList.deselectAllRows();
+    browser->onSaveClicked();
+    EXPECT_TRUE (browser->overwritePanel.messageOnly);
+    EXPECT_EQ (browser->overwritePanel.message, "Pick a preset to save!");
+    browser->overwritePanel.onConfirm();
+    EXPECT_FALSE (browser->overwritePanel.isVisible());
+    EXPECT_EQ (warningsSoFar(), "");
+}
+
+TEST_F (PresetSaveAndLoadTest, NewFolderTakesTheNextFreeNameAndOpensTheRenamePanelOnIt)
+{
+    ASSERT_TRUE (root.getChildFile ("Live/New Folder").createDirectory());
+    ASSERT_TRUE (root.getChildFile ("Live/New Folder (2)").createDirectory());
+    showFolder ("Live");
+
+    browser->createNewFolder();
+    const auto created = root.getChildFile ("Live/New Folder (3)");
+    EXPECT_TRUE (created.isDirectory());
+    EXPECT_EQ (browser->listModel.folder, created);
+    EXPECT_TRUE (browser->renamePanel.isVisible());
+    EXPECT_EQ (browser->renamePanel.editor.getText(), "New Folder (3)");
+
+    browser->renamePanel.onSave ("Drums");
+    EXPECT_TRUE (root.getChildFile ("Live/Drums").isDirectory());
+    EXPECT_FALSE (created.exists());
+    EXPECT_EQ (browser->listModel.folder, root.getChildFile ("Live/Drums"));
+    EXPECT_EQ (recordedName(), "Default");
+    EXPECT_EQ (warningsSoFar(), "");
+
+   #if JUCE_LINUX
+    showFolder ("Live");
+    const FileFaults::ScopedUnwritableFolder locked (root.getChildFile ("Live"));
+    if (! locked.isUnwritable())
+        GTEST_SKIP() << "this process can write into read-only folders";
+    browser->createNewFolder();
+    EXPECT_EQ (warningsSoFar(), "New Folder | Couldn't create a new folder here.");
+    EXPECT_FALSE (browser->renamePanel.isVisible());
+    EXPECT_EQ (browser->listModel.folder, root.getChildFile ("Live"));
+   #endif
+}
