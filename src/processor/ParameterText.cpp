@@ -1,5 +1,7 @@
 #include "processor/ParameterText.h"
 
+#include <cmath>
+
 namespace ParameterText
 {
 juce::String driveToText (float value, int)
@@ -29,5 +31,11 @@ juce::String switchToText (float value, int)
 float textToValue (const juce::String& text)
 {
     return text.getFloatValue();
+}
+
+float trimTextToValue (const juce::String& text)
+{
+    const float typed = text.getFloatValue();
+    return std::isfinite (typed) ? std::abs (typed) : 0.0f;
 }
 } // namespace ParameterText

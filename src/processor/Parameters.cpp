@@ -13,7 +13,7 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParam
     addFloatParameter (layout, flavorParamId, "Flavor", flavorValue, 0.0f, 2.0f, 1.0f, 1.0f,
                        ParameterText::flavorToText, ParameterText::textToValue);
     addFloatParameter (layout, trimParamId, "Trim", trimValue, 0.0f, 30.0f, 0.1f, 1.0f,
-                       ParameterText::trimToText, ParameterText::textToValue);
+                       ParameterText::trimToText, ParameterText::trimTextToValue);
     addBoolParameter (layout, bypassParamId, "Bypass", bypassValue,
                       ParameterText::switchToText, ParameterText::textToValue);
     addBoolParameter (layout, matchParamId, "Match", matchValue,

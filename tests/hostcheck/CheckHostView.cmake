@@ -41,6 +41,12 @@ list(APPEND expected_lines
     "parameter 3: Bypass | default OFF | at 0 OFF | at 1 ON | typed 6 -> ON | typed 0.7 -> ON | typed ON -> OFF"
     "parameter 4: Match | default OFF | at 0 OFF | at 1 ON")
 
+# Trim typed as the host shows it (negated) or as a plain number: both mean
+# 6 dB of attenuation, heard in what the module plays.
+foreach(typed IN ITEMS "-6" "-6.0" "6" "6 dB")
+    list(APPEND expected_lines "trim typed ${typed} -> -6.0 | output peak 0.4898")
+endforeach()
+
 set(missing "")
 foreach(line IN LISTS expected_lines)
     string(FIND "${output}" "${line}" position)

@@ -117,6 +117,15 @@ TEST (Parameters, TextToValue)
         { "qv_k48_flavor_s", "2", 2.0f },
         { "qv_k48_flavor_s", "0", 0.0f },
         { "qv_k48_trim_s", "12.5", 12.5f },
+        // Trim reads back the negated text it shows: only the magnitude counts.
+        { "qv_k48_trim_s", "-6", 6.0f },
+        { "qv_k48_trim_s", "-6.0", 6.0f },
+        { "qv_k48_trim_s", "6", 6.0f },
+        { "qv_k48_trim_s", "6 dB", 6.0f },
+        { "qv_k48_trim_s", "-6 dB", 6.0f },
+        { "qv_k48_trim_s", "-0.0", 0.0f },
+        { "qv_k48_trim_s", "-45", 30.0f },
+        { "qv_k48_trim_s", "garbage", 0.0f },
         { "qv_k48_bypass_btn", "1", 1.0f },
         { "qv_k48_bypass_btn", "0.7", 1.0f },
         { "qv_k48_bypass_btn", "0", 0.0f },
@@ -127,6 +136,17 @@ TEST (Parameters, TextToValue)
     };
     for (const auto& c : cases)
         EXPECT_NEAR (valueForText (processor, c.id, c.text), c.value, 1.0e-4f) << c.id << " typed " << c.text;
+}
+
+// What a host shows for Trim, typed back in, selects the same value.
+TEST (Parameters, TrimTextReadsBackAsShown)
+{
+    PluginProcessor processor;
+    for (const float trim : { 0.0f, 0.1f, 6.0f, 12.5f, 30.0f })
+    {
+        const auto shown = textAt (processor, trimParamId, trim);
+        EXPECT_NEAR (valueForText (processor, trimParamId, shown), trim, 1.0e-4f) << shown;
+    }
 }
 
 TEST (Parameters, ChangesReachTheAtomicsAndUnknownIdsAreIgnored)

@@ -6,6 +6,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
 
+#include <cmath>
 #include <iostream>
 #include <memory>
 
@@ -61,6 +62,48 @@ void printParameters (juce::AudioPluginInstance& instance)
 
         printLine (line);
     }
+}
+
+// Trim typed as text the way a user types into a host's parameter field, then
+// a sine 6 dB over full scale played through the module: the peak shows the
+// attenuation the text selected (MODERN's ceiling of 0.97724 times the gain).
+void printTypedTrim (juce::AudioPluginInstance& instance)
+{
+    juce::AudioProcessorParameter* trim = nullptr;
+    for (auto* parameter : instance.getParameters())
+        if (parameter->getName (64) == "Trim")
+            trim = parameter;
+    if (trim == nullptr)
+    {
+        printLine ("trim: not found");
+        return;
+    }
+
+    constexpr double sampleRate = 48000.0;
+    constexpr int blockSize = 512;
+    for (const auto* typed : { "-6", "-6.0", "6", "6 dB" })
+    {
+        trim->setValueNotifyingHost (trim->getValueForText (typed));
+        instance.prepareToPlay (sampleRate, blockSize);
+
+        juce::AudioBuffer<float> block (2, blockSize);
+        juce::MidiBuffer midi;
+        float peak = 0.0f;
+        for (int index = 0; index < 20; ++index)
+        {
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < blockSize; ++i)
+                    block.setSample (channel, i, 2.0f * (float) std::sin (juce::MathConstants<double>::twoPi * 997.0
+                                                                          * (index * blockSize + i) / sampleRate));
+            instance.processBlock (block, midi);
+            peak = juce::jmax (peak, block.getMagnitude (0, blockSize));
+        }
+        instance.releaseResources();
+
+        printLine ("trim typed " + juce::String (typed) + " -> " + trim->getText (trim->getValue(), 64)
+                   + " | output peak " + juce::String (peak, 4));
+    }
+    trim->setValueNotifyingHost (trim->getDefaultValue());
 }
 
 void printLayouts (juce::AudioPluginInstance& instance)
@@ -186,6 +229,7 @@ int main (int argc, char** argv)
     instance->releaseResources();
 
     printParameters (*instance);
+    printTypedTrim (*instance);
     printLayouts (*instance);
 
     if (editorCycles > 0)
