@@ -1,5 +1,7 @@
 #include "dsp/TruePeakMeter.h"
 
+#include "dsp/simd/KernelChoice.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -58,7 +60,39 @@ double largestMagnitude (const double* values, int length) noexcept
         lanes[0] = std::max (lanes[0], std::abs (values[n]));
     return std::max (std::max (lanes[0], lanes[1]), std::max (lanes[2], lanes[3]));
 }
+
+// One phase at a time over a stretch of outputs, tap by tap.
+double plainInterpolatedPeak (const double* window, int length, const double* coefficients, int fractionalPhases,
+                              int tapsPerPhase) noexcept
+{
+    constexpr int stretch = 256;
+    double values[stretch];
+    double peak = 0.0;
+    for (int start = 0; start < length; start += stretch)
+    {
+        const auto count = std::min (stretch, length - start);
+        for (int phase = 0; phase < fractionalPhases; ++phase)
+        {
+            const auto* taps = coefficients + phase * tapsPerPhase;
+            std::fill (values, values + count, 0.0);
+            for (int i = 0; i < tapsPerPhase; ++i)
+            {
+                const auto tap = taps[i];
+                const auto* source = window + start + i;
+                for (int n = 0; n < count; ++n)
+                    values[n] += tap * source[n];
+            }
+            peak = std::max (peak, largestMagnitude (values, count));
+        }
+    }
+    return peak;
+}
 } // namespace
+
+TruePeakKernels plainTruePeakKernels() noexcept
+{
+    return { plainInterpolatedPeak };
+}
 
 void TruePeakMeter::prepare (double sampleRate, int channels)
 {
@@ -66,6 +100,8 @@ void TruePeakMeter::prepare (double sampleRate, int channels)
     factor = design.factor;
     tapsPerPhase = design.tapsPerPhase;
     numChannels = std::max (channels, 0);
+    level = KernelChoice::active();
+    kernels = level == KernelChoice::Level::avx2 ? avx2TruePeakKernels() : plainTruePeakKernels();
 
     coefficients.assign (static_cast<size_t> ((factor - 1) * tapsPerPhase), 0.0);
     const auto halfSpan = tapsPerPhase / 2;
@@ -96,7 +132,6 @@ void TruePeakMeter::prepare (double sampleRate, int channels)
     const auto historyLength = static_cast<size_t> (std::max (tapsPerPhase - 1, 0));
     history.assign (static_cast<size_t> (numChannels) * historyLength, 0.0);
     window.assign (historyLength + chunkSize, 0.0);
-    interpolated.assign (chunkSize, 0.0);
 }
 
 double TruePeakMeter::process (const juce::AudioBuffer<double>& buffer, int numSamples) noexcept
@@ -139,7 +174,6 @@ double TruePeakMeter::interpolateChannel (double* channelHistory, const double* 
     constexpr auto largest = std::numeric_limits<double>::max();
 
     auto* work = window.data();
-    auto* values = interpolated.data();
     std::copy (channelHistory, channelHistory + historyLength, work);
     double peak = 0.0;
 
@@ -158,19 +192,7 @@ double TruePeakMeter::interpolateChannel (double* channelHistory, const double* 
         // Output n's window is work[n .. n + TapsPerPhase - 1], oldest first.
         peak = std::max (peak, largestMagnitude (work + newestToCentre, length));
 
-        for (int phase = 1; phase < Factor; ++phase)
-        {
-            const auto* taps = coefficients.data() + (phase - 1) * TapsPerPhase;
-            std::fill (values, values + length, 0.0);
-            for (int i = 0; i < TapsPerPhase; ++i)
-            {
-                const auto tap = taps[i];
-                const auto* source = work + i;
-                for (int n = 0; n < length; ++n)
-                    values[n] += tap * source[n];
-            }
-            peak = std::max (peak, largestMagnitude (values, length));
-        }
+        peak = std::max (peak, kernels.interpolatedPeak (work, length, coefficients.data(), Factor - 1, TapsPerPhase));
 
         std::copy (work + length, work + length + historyLength, work);
     }

@@ -4,6 +4,9 @@
 
 #include <vector>
 
+#include "dsp/simd/KernelChoice.h"
+#include "dsp/simd/TruePeakKernels.h"
+
 // Inter-sample peak of a block after ITU-R BS.1770 Annex 2: each channel is
 // interpolated 4x (up to 48 kHz class rates) or 2x (88.2 and 96 kHz) by a
 // polyphase windowed-sinc filter, and the largest magnitude over all
@@ -26,6 +29,8 @@ public:
     int getOversamplingFactor() const noexcept { return factor; }
     int getTapsPerPhase() const noexcept { return tapsPerPhase; }
     int getTotalTaps() const noexcept { return factor * tapsPerPhase; }
+    // The interpolation loop chosen by the last prepare.
+    KernelChoice::Level getKernelLevel() const noexcept { return level; }
 
 private:
     double processChannel (int channel, const double* samples, int numSamples) noexcept;
@@ -46,9 +51,10 @@ private:
     // Per channel, the last tapsPerPhase - 1 input samples.
     std::vector<double> history;
 
-    // Work space for one chunk: the history followed by the chunk's samples,
-    // and the interpolated values of one phase.
+    // Work space for one chunk: the history followed by the chunk's samples.
     static constexpr int chunkSize = 256;
     std::vector<double> window;
-    std::vector<double> interpolated;
+
+    KernelChoice::Level level = KernelChoice::Level::plain;
+    TruePeakKernels kernels = plainTruePeakKernels();
 };
