@@ -1,0 +1,148 @@
+#!/usr/bin/env bash
+# The whole preset browser in the Standalone app, in a real window on a
+# virtual X screen, with a home of its own: opens the browser, loads a preset
+# by a click, saves it as a new name, renames it and deletes it, checking the
+# preset folder and the desktop trash on disk after each step. Screenshots of
+# every step are kept in the artifacts folder.
+# Usage: standalone_file_operations.sh <standalone executable> <artifacts folder>
+set -euo pipefail
+
+app=$1
+artifacts=$2
+
+if [ -z "${K48_FILE_OPERATIONS_SCREEN:-}" ]; then
+    K48_FILE_OPERATIONS_SCREEN=1 exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
+fi
+
+for tool in xdotool import; do
+    command -v "$tool" > /dev/null || { echo "missing $tool (xdotool, imagemagick)" >&2; exit 1; }
+done
+
+shots="$artifacts/file-operations"
+mkdir -p "$shots"
+rm -f "$shots"/*.png
+
+home=$(mktemp -d)
+pid=
+cleanup() {
+    if [ -n "$pid" ] && kill -0 "$pid" 2> /dev/null; then
+        kill -KILL "$pid" 2> /dev/null || true
+    fi
+    rm -rf "$home"
+}
+trap cleanup EXIT
+
+presets="$home/Documents/Quorvan/K48 Vorl/Presets"
+trash="$home/.local/share/Trash"
+
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+# Waits up to 10 s for a shell condition.
+wait_for() {
+    for _ in $(seq 1 100); do
+        if eval "$1"; then return 0; fi
+        sleep 0.1
+    done
+    fail "timed out waiting for: $1"
+}
+
+shoot() {
+    sleep 0.6   # the button flash and the repaint
+    import -window root "$shots/$1.png"
+    echo "screenshot: $shots/$1.png"
+}
+
+HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share \
+    "$app" > "$home/app.log" 2>&1 &
+pid=$!
+
+wait_for '[ -f "$presets/Default.K48Preset" ]'
+wait_for 'window=$(xdotool search --name "^K48 Vorl$" 2> /dev/null | head -1) && [ -n "$window" ]'
+sleep 1
+
+# The editor (780 x 577 design pixels at its default size) fills the bottom
+# of the window's content, inside the window's border.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+border=$(( (WIDTH - 780) / 2 ))
+ex=$(( X + border ))
+ey=$(( Y + HEIGHT - border - 577 ))
+
+# Points of the browser, in editor pixels: the panel sits at (156, 13) and
+# measures 468 x 323; its title, rows, bottom buttons and the inline panels'
+# check mark follow from its layout.
+click_at() {
+    xdotool mousemove $(( ex + $1 )) $(( ey + $2 ))
+    sleep 0.2
+    xdotool click 1
+    sleep 0.4
+}
+click_title() { click_at 390 25; }
+row_y() { echo $(( 13 + 28 + 19 * $1 + 9 )); }
+click_row() { click_at 483 "$(row_y "$1")"; }
+click_button() {   # 0 New Folder, 1 Save, 2 Save as, 3 Rename, 4 Delete, 5 Close
+    click_at $(( 156 + 78 * $1 + 39 )) 324
+}
+click_check_mark() { click_at 426 215; }
+type_name() {
+    xdotool key --clearmodifiers ctrl+a
+    xdotool type --delay 30 "$1"
+    xdotool key Return
+}
+
+# A second preset: the Default preset with DRIVE at 9 dB and the SHARP flavour.
+LC_ALL=C sed -e 's/"qv_k48_drive_s" value="0.0"/"qv_k48_drive_s" value="9.0"/' \
+             -e 's/"qv_k48_flavor_s" value="1.0"/"qv_k48_flavor_s" value="2.0"/' \
+             "$presets/Default.K48Preset" > "$presets/Lead.K48Preset"
+grep -aq 'qv_k48_drive_s" value="9.0"' "$presets/Lead.K48Preset" || fail "could not make the Lead preset"
+
+shoot 0_closed
+
+# Open: the list shows Default and Lead.
+click_title
+shoot 1_open
+
+# Load Lead by a click on its row.
+click_row 1
+shoot 2_loaded_lead
+
+# Save as "Bass Line": written with Lead's settings and its own name; the browser closes.
+click_button 2
+shoot 3_save_as_panel
+type_name "Bass Line"
+wait_for '[ -f "$presets/Bass Line.K48Preset" ]'
+grep -aq 'qv_k48_drive_s" value="9.0"' "$presets/Bass Line.K48Preset" || fail "the saved preset lacks the loaded settings"
+grep -aq 'qv_k48_presetname" value="Bass Line"' "$presets/Bass Line.K48Preset" || fail "the saved preset lacks its own name"
+shoot 4_saved
+
+# Rename it to "Sub Bass": the browser opens on the current preset's row.
+click_title
+click_button 3
+shoot 5_rename_panel
+type_name "Sub Bass"
+wait_for '[ -f "$presets/Sub Bass.K48Preset" ] && [ ! -e "$presets/Bass Line.K48Preset" ]'
+grep -aq 'qv_k48_drive_s" value="9.0"' "$presets/Sub Bass.K48Preset" || fail "the renamed preset changed"
+shoot 6_renamed
+
+# Delete it: asked first, then into the desktop trash with its .trashinfo.
+click_button 4
+shoot 7_delete_question
+click_check_mark
+wait_for '[ ! -e "$presets/Sub Bass.K48Preset" ]'
+[ -f "$trash/files/Sub Bass.K48Preset" ] || fail "the deleted preset is not in the trash"
+grep -q "^Path=.*Sub%20Bass.K48Preset$" "$trash/info/Sub Bass.K48Preset.trashinfo" \
+    || fail "the trash has no restore information for the preset"
+shoot 8_deleted
+
+remaining=$(cd "$presets" && ls -A | sort | tr '\n' ' ')
+[ "$remaining" = "Default.K48Preset Lead.K48Preset " ] || fail "unexpected presets left: $remaining"
+
+# Close as an interrupt from the terminal does.
+kill -INT "$pid"
+for _ in $(seq 1 100); do
+    kill -0 "$pid" 2> /dev/null || break
+    sleep 0.1
+done
+if kill -0 "$pid" 2> /dev/null; then fail "the app did not close within 10 s"; fi
+wait "$pid" || { cat "$home/app.log" >&2; fail "the app ended with an error"; }
+pid=
+echo "browser steps checked on disk"
