@@ -6,6 +6,8 @@
 #include "processor/PluginProcessor.h"
 #include "processor/PresetStore.h"
 
+#include <type_traits>
+
 namespace
 {
 // The title row is laid out on a reference canvas of 390 x 288.5 units whose
@@ -112,7 +114,8 @@ void MPresetManager::destroyTreeItems()
 {
     // Taken off the tree before it is deleted, so the tree never reaches a
     // deleted item.
-    std::unique_ptr<juce::TreeViewItem> oldRoot (folderTree.getRootItem());
+    using RootItem = std::remove_pointer_t<decltype (folderTree.getRootItem())>;
+    std::unique_ptr<RootItem> oldRoot (folderTree.getRootItem());
     folderTree.setRootItem (nullptr);
     presetRootItem = nullptr;
     favouritesItem = nullptr;
