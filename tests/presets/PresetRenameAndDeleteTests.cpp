@@ -102,6 +102,7 @@ TEST_F (PresetRenameAndDeleteTest, DeleteGoesToTheDesktopTrashWithItsTrashInfo)
     writePreset ("Live/Keys/Rhodes.K48Preset", 5.0f);
     showFolder ("Live");
     selectRow (pad);
+    browser->loadPresetFile (pad);
 
     browser->onDeleteClicked();
     ASSERT_TRUE (browser->deletePanel.isVisible());
@@ -117,6 +118,8 @@ TEST_F (PresetRenameAndDeleteTest, DeleteGoesToTheDesktopTrashWithItsTrashInfo)
     EXPECT_FALSE (browser->deletePanel.isVisible());
     EXPECT_EQ (listed(), "");
     EXPECT_EQ (warningsSoFar(), "");
+    // The recorded name is left as it was: it names the preset last loaded.
+    EXPECT_EQ (recordedName(), "Live" + sep() + "Pad");
 
     // A folder with content, named as such; it goes whole.
     const auto keys = root.getChildFile ("Live/Keys");

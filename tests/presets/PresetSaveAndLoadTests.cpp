@@ -32,6 +32,34 @@ TEST_F (PresetSaveAndLoadTest, ClickLoadsAPresetAndRecordsItsPathBelowTheRoot)
     EXPECT_EQ (warningsSoFar(), "");
 }
 
+TEST_F (PresetSaveAndLoadTest, StepsThroughTheListedFolderWithoutWrapping)
+{
+    writePreset ("Live/A.K48Preset", 1.0f);
+    writePreset ("Live/B.K48Preset", 2.0f);
+    showFolder ("Live");
+    const juce::String live = juce::String ("Live") + juce::File::getSeparatorChar();
+
+    // No row: the previous step does nothing, the next step loads the first row.
+    browser->loadAdjacentPreset (-1);
+    EXPECT_EQ (recordedName(), "Default");
+    browser->loadAdjacentPreset (1);
+    EXPECT_EQ (recordedName(), live + "A");
+    EXPECT_NEAR (drive(), 1.0f, 0.01f);
+
+    browser->loadAdjacentPreset (1);
+    EXPECT_EQ (recordedName(), live + "B");
+    EXPECT_EQ (selectedFile(), root.getChildFile ("Live/B.K48Preset"));
+    browser->loadAdjacentPreset (1);
+    EXPECT_EQ (recordedName(), live + "B");
+
+    browser->loadAdjacentPreset (-1);
+    EXPECT_EQ (recordedName(), live + "A");
+    EXPECT_NEAR (drive(), 1.0f, 0.01f);
+    browser->loadAdjacentPreset (-1);
+    EXPECT_EQ (recordedName(), live + "A");
+    EXPECT_EQ (warningsSoFar(), "");
+}
+
 TEST_F (PresetSaveAndLoadTest, UnreadableOrDamagedPresetIsReportedAndChangesNothing)
 {
     const auto good = writePreset ("Good.K48Preset", 5.0f);
