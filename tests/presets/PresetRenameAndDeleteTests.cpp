@@ -201,6 +201,11 @@ TEST_F (PresetRenameAndDeleteTest, FavouritesFollowRenamesAndLeaveOnlyWithTheFil
     EXPECT_FALSE (model.favouritesMode);
     EXPECT_EQ (model.folder, root.getChildFile ("Live"));
     EXPECT_EQ (warningsSoFar(), "");
+
+    // What the next browser reads from the settings file.
+    browser.reset();
+    browser = std::make_unique<MPresetManager> (*processor);
+    EXPECT_EQ (browser->listModel.favourites, juce::StringArray { leadSynth.getFullPathName() });
 }
 
 TEST_F (PresetRenameAndDeleteTest, QuestionsActOnWhatTheyNamedWhenAsked)
