@@ -2,6 +2,44 @@
 
 #include "theme/JuceCompat.h"
 
+namespace
+{
+constexpr juce::juce_wchar checkMark = 0x2714;
+constexpr juce::juce_wchar ballotX = 0x2718;
+
+// The inline panels' check mark and cross, which the theme's typeface has no
+// glyphs for (they would draw as nothing): strokes in the ink colour, as
+// large as the text would be, centred in the text area.
+bool drawSymbolText (juce::Graphics& g, const juce::String& text, juce::Rectangle<int> area, float textHeight)
+{
+    if (text.length() != 1 || (text[0] != checkMark && text[0] != ballotX))
+        return false;
+
+    const auto centre = area.toFloat().getCentre();
+    const float size = juce::jmin (textHeight, (float) area.getWidth(), (float) area.getHeight()) * 0.8f;
+    const float half = size * 0.5f;
+
+    juce::Path symbol;
+    if (text[0] == checkMark)
+    {
+        symbol.startNewSubPath (centre.x - half * 0.8f, centre.y + half * 0.05f);
+        symbol.lineTo (centre.x - half * 0.2f, centre.y + half * 0.6f);
+        symbol.lineTo (centre.x + half * 0.85f, centre.y - half * 0.65f);
+    }
+    else
+    {
+        symbol.startNewSubPath (centre.x - half * 0.6f, centre.y - half * 0.6f);
+        symbol.lineTo (centre.x + half * 0.6f, centre.y + half * 0.6f);
+        symbol.startNewSubPath (centre.x + half * 0.6f, centre.y - half * 0.6f);
+        symbol.lineTo (centre.x - half * 0.6f, centre.y + half * 0.6f);
+    }
+
+    g.strokePath (symbol, juce::PathStrokeType (juce::jmax (1.5f, size * 0.14f), juce::PathStrokeType::curved,
+                                                juce::PathStrokeType::rounded));
+    return true;
+}
+} // namespace
+
 namespace LAFs
 {
 ButtonLAF::ButtonLAF (int styleToUse) : style (styleToUse) {}
@@ -84,8 +122,9 @@ void ButtonLAF::drawToggleButton (juce::Graphics& g, juce::ToggleButton& b, bool
         g.setColour (ink);
         g.setFont (JuceCompat::makeDefaultFont (getTextHeight()));
         const int width = juce::roundToInt (w), height = juce::roundToInt (h);
-        g.drawFittedText (b.getButtonText(), { 3, 3, juce::jmax (width - 4, 0), juce::jmax (height - 4, 0) },
-                          juce::Justification::centred, 1);
+        const juce::Rectangle<int> textArea (3, 3, juce::jmax (width - 4, 0), juce::jmax (height - 4, 0));
+        if (! drawSymbolText (g, b.getButtonText(), textArea, getTextHeight()))
+            g.drawFittedText (b.getButtonText(), textArea, juce::Justification::centred, 1);
     }
     else if (style == previousArrowStyle || style == nextArrowStyle)
     {

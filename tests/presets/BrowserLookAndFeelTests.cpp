@@ -193,3 +193,27 @@ TEST (TreeEditorLookAndFeel, FillsTheEditorBlackAtThirtyPercent)
     laf.fillTextEditorBackground (g, 10, 10, editor);
     EXPECT_TRUE (near (image.getPixelAt (5, 5), juce::Colour::greyLevel (0.7f), 2));
 }
+
+TEST (ButtonLookAndFeel, CheckMarkAndCrossDrawWithTheThemesTypefaceToo)
+{
+    // The editor makes the theme's typeface everyone's default, and that
+    // typeface has no check mark or cross.
+    PhosphorTheme theme;
+    auto& defaults = juce::LookAndFeel::getDefaultLookAndFeel();
+    defaults.setDefaultSansSerifTypeface (theme.getTypeface());
+
+    for (const auto* symbol : { "\xe2\x9c\x94", "\xe2\x9c\x98" })
+    {
+        ButtonUnderTest b (LAFs::ButtonLAF::textStyle, juce::String (juce::CharPointer_UTF8 (symbol)));
+        b.laf.theme = &theme;
+        b.laf.setDefaultSansSerifTypeface (theme.getTypeface());
+        b.button.setSize (67, 29);
+        b.laf.setGeometry (67.0f, 29.0f, 67.0f, 29.0f, 33.5f, 14.5f);
+        const auto image = b.paint();
+        writeArtifact (image, "browser_symbol_button_" + juce::String (symbol[2] == '\x94' ? "check" : "cross") + ".png");
+
+        // Ink in the middle of the button, none near its ends.
+        EXPECT_GT (countDifferent (image, { 24, 6, 19, 17 }, juce::Colours::black, 60), 15);
+        EXPECT_EQ (countDifferent (image, { 4, 6, 12, 17 }, juce::Colours::black, 60), 0);
+    }
+}
