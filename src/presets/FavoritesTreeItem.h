@@ -1,22 +1,19 @@
 #pragma once
 
 #include "presets/MTreeViewItem.h"
-#include "processor/PresetStore.h"
 
-// The "Favorites" node: stands for the favourites view, never a folder.
+// The "Favorites" node: selecting it reports the preset root's "FAV" child,
+// which stands for the favourites view and is never created, so the node
+// never opens and takes no drops.
 class FavoritesTreeItem : public MTreeViewItem
 {
 public:
-    explicit FavoritesTreeItem (std::function<void (const juce::File&)> onSelected)
-        : MTreeViewItem (PresetStore::getPresetRoot().getChildFile ("FAV"), std::move (onSelected))
-    {
-    }
+    explicit FavoritesTreeItem (std::function<void (const juce::File&)> onSelected);
+
+    static juce::String uniqueName() { return "virtual:FAVORITES"; }
+    static juce::File favouritesFolder();
 
     bool mightContainSubItems() override { return false; }
-    void itemOpennessChanged (bool) override {}
-    void paintItem (juce::Graphics& g, int width, int height) override
-    {
-        g.setColour (juce::Colours::yellow);
-        g.drawText ("Favorites", 0, 0, width, height, juce::Justification::centredLeft, true);
-    }
+    juce::String getUniqueName() const override { return uniqueName(); }
+    void paintItem (juce::Graphics& g, int width, int height) override;
 };

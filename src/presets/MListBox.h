@@ -6,23 +6,23 @@
 
 #include "theme/PhosphorTheme.h"
 
-// The browser's preset list: a list box that hands every key to its owner
-// and consumes it. (Small first form; the full list lands separately.)
+// The browser's preset list: a list box without a background of its own (the
+// panel shows through), framed on its top, left and bottom edges, that hands
+// every key to its owner and consumes it, so the framework's list keys never
+// run and no key travels on to the parents. Message thread only.
 class MListBox : public juce::ListBox
 {
 public:
-    explicit MListBox (const juce::String& name) : juce::ListBox (name, nullptr)
-    {
-        setMouseClickGrabsKeyboardFocus (true);
-    }
+    explicit MListBox (const juce::String& name);
+    ~MListBox() override;
 
-    bool keyPressed (const juce::KeyPress& key) override
-    {
-        if (onKeyPress)
-            onKeyPress (key);
-        return true;
-    }
+    void paint (juce::Graphics& g) override;
+    void paintOverChildren (juce::Graphics& g) override;
+    bool keyPressed (const juce::KeyPress& key) override;
 
     std::function<bool (const juce::KeyPress&)> onKeyPress;
     PhosphorTheme* theme = nullptr;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MListBox)
 };

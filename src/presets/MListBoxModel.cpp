@@ -1,33 +1,155 @@
 #include "presets/MListBoxModel.h"
 
-#include "processor/PresetFiles.h"
+#include "presets/DragDescriptions.h"
+#include "presets/FavouritesSettings.h"
+#include "presets/MListBox.h"
+#include "processor/Identifiers.h"
 #include "theme/JuceCompat.h"
+
+namespace
+{
+juce::String baseName (const juce::File& file)
+{
+    return file.getFileNameWithoutExtension();
+}
+
+bool isListablePreset (const juce::File& file)
+{
+    return ! file.getFileName().startsWithChar ('.') && file.hasFileExtension (presetExtension);
+}
+
+int starMargin (int rowHeight)
+{
+    return juce::jmax (rowHeight / 8, 2);
+}
+
+int starSize (int rowHeight)
+{
+    return juce::jmax (rowHeight - 2 * starMargin (rowHeight), 14);
+}
+} // namespace
+
+MListBoxModel::MListBoxModel() : sharedState (std::make_shared<Empty>())
+{
+}
+
+MListBoxModel::~MListBoxModel() = default;
+
+int MListBoxModel::getNumRows()
+{
+    return files.size();
+}
+
+juce::Rectangle<int> MListBoxModel::starArea (int rowHeight)
+{
+    const int m = starMargin (rowHeight);
+    const int s = starSize (rowHeight);
+    return { m, m, s, s };
+}
 
 void MListBoxModel::paintListBoxItem (int row, juce::Graphics& g, int width, int height, bool selected)
 {
-    if (row >= files.size())
+    if (row < 0 || row >= files.size())
         return;
 
     const auto c = theme != nullptr ? theme->colourForLevel (0.85f) : juce::Colours::white;
     if (selected)
         g.fillAll (c.withAlpha ((juce::uint8) 0x66));
 
+    const auto& file = files.getReference (row);
+    const auto star = starArea (height);
+    const bool favourite = isFavourite (file);
+
+    g.setColour (favourite ? juce::Colour (0xffffff00) : c);
+    g.setFont (JuceCompat::makeDefaultFont ((float) height * 1.1f));
+    g.drawFittedText (juce::String::charToString (favourite ? (juce::juce_wchar) 0x2605 : (juce::juce_wchar) 0x2606),
+                      star, juce::Justification::centred, 1);
+
+    const int x = star.getRight() + juce::jmax (height / 6, 6);
     g.setColour (c);
     g.setFont (JuceCompat::makeDefaultFont ((float) height * 0.8f));
-    g.drawText (files.getReference (row).getFileNameWithoutExtension(), juce::Rectangle<int> (height, 0, width - height, height),
+    g.drawText (baseName (file), juce::Rectangle<float> ((float) x, 0.0f, (float) juce::jmax (width - x - 4, 0), (float) height),
                 juce::Justification::centredLeft, true);
 }
 
-void MListBoxModel::listBoxItemClicked (int row, const juce::MouseEvent&)
+void MListBoxModel::listBoxItemClicked (int row, const juce::MouseEvent& e)
 {
+    if (row < 0 || row >= files.size() || listBox == nullptr)
+        return;
+
+    auto* viewport = listBox->getViewport();
+    const int rh = listBox->getRowHeight();
+    const int rowTop = viewport->getY() + row * rh - viewport->getViewPositionY();
+    const auto local = e.getEventRelativeTo (listBox).getPosition() - juce::Point<int> (viewport->getX(), rowTop);
+
+    if (starArea (rh).contains (local))
+    {
+        toggleStar (row);
+        listBox->updateContent();
+        const int contentWidth = viewport->getViewedComponent() != nullptr ? viewport->getViewedComponent()->getWidth()
+                                                                           : viewport->getWidth();
+        listBox->repaint (viewport->getX(), rowTop, contentWidth, rh);
+        if (onFavouritesChanged)
+            onFavouritesChanged (files[row]);
+        return;
+    }
+
+    auto* list = dynamic_cast<MListBox*> (e.eventComponent);
+    if (list == nullptr && e.eventComponent != nullptr)
+        list = e.eventComponent->findParentComponentOfClass<MListBox>();
+    if (list != nullptr)
+        list->selectRow (row, true, true);
+
     if (row < files.size() && onFileClicked)
         onFileClicked (files[row]);
 }
 
+void MListBoxModel::toggleStar (int row)
+{
+    const auto file = files[row];
+    if (isFavourite (file))
+        removeFavourite (file);
+    else
+        addFavourite (file);
+}
+
 void MListBoxModel::listBoxItemDoubleClicked (int row, const juce::MouseEvent&)
 {
-    if (row < files.size() && onFileDoubleClicked)
+    if (row >= 0 && row < files.size() && onFileDoubleClicked)
         onFileDoubleClicked (files[row]);
+}
+
+juce::var MListBoxModel::getDragSourceDescription (const juce::SparseSet<int>& rows)
+{
+    juce::Array<juce::File> dragged;
+    for (int i = 0; i < rows.size(); ++i)
+    {
+        const int row = rows[i];
+        if (row >= 0 && row < files.size())
+            dragged.add (files[row]);
+    }
+
+    if (dragged.isEmpty())
+        return {};
+    for (const auto& file : dragged)
+        if (! file.hasFileExtension (presetExtension))
+            return {};
+
+    return DragDescriptions::makeFilesDragDescription (dragged);
+}
+
+juce::Array<juce::File> MListBoxModel::sortByBaseName (juce::Array<juce::File> filesToSort)
+{
+    const int n = filesToSort.size();
+    if (n < 2)
+        return filesToSort;
+
+    for (int pass = 0; pass < n - 1; ++pass)
+        for (int j = 1; j < n; ++j)
+            if (baseName (filesToSort.getReference (j - 1)).compareIgnoreCase (baseName (filesToSort.getReference (j))) >= 0)
+                filesToSort.swap (j - 1, j);
+
+    return filesToSort;
 }
 
 void MListBoxModel::setFolder (const juce::File& newFolder)
@@ -38,21 +160,16 @@ void MListBoxModel::setFolder (const juce::File& newFolder)
     if (! folder.isDirectory())
         return;
 
-    juce::Array<juce::File> others;
-    for (const auto& child : folder.findChildFiles (juce::File::findFiles, false, "*"))
-    {
-        if (! PresetFiles::isPresetFile (child) || child.getFileName().startsWith ("."))
-            continue;
-        if (PresetFiles::isDefaultPreset (child))
-            files.insert (0, child);
-        else
-            others.add (child);
-    }
+    const auto children = folder.findChildFiles (juce::File::findFiles, false, "*");
+    for (const auto& child : children)
+        if (isListablePreset (child) && ! baseName (child).equalsIgnoreCase ("Default"))
+            files.add (child);
 
-    std::sort (others.begin(), others.end(), [] (const juce::File& a, const juce::File& b) {
-        return a.getFileNameWithoutExtension().compareIgnoreCase (b.getFileNameWithoutExtension()) < 0;
-    });
-    files.addArray (others);
+    files = sortByBaseName (files);
+
+    for (const auto& child : children)
+        if (isListablePreset (child) && baseName (child).equalsIgnoreCase ("Default"))
+            files.insert (0, child);
 }
 
 void MListBoxModel::setFavouritesMode (bool on)
@@ -66,9 +183,15 @@ void MListBoxModel::setFavouritesMode (bool on)
     }
 
     for (const auto& path : favourites)
-        if (juce::File::isAbsolutePath (path) && juce::File (path).existsAsFile())
-            files.add (juce::File (path));
+    {
+        if (path.isEmpty() || ! juce::File::isAbsolutePath (path))
+            continue;
+        const juce::File file (path);
+        if (file.existsAsFile() && file.hasFileExtension (presetExtension))
+            files.add (file);
+    }
 
+    files = sortByBaseName (files);
     if (listBox != nullptr)
         listBox->updateContent();
 }
@@ -76,23 +199,33 @@ void MListBoxModel::setFavouritesMode (bool on)
 void MListBoxModel::loadFavourites()
 {
     favourites.clear();
+    storedFavourites.clear();
     if (settingsFile == nullptr)
         return;
 
-    favourites.addLines (settingsFile->getValue ("favoritePresets"));
-    favourites.removeEmptyStrings (true);
-    favourites.removeDuplicates (true);
+    storedFavourites = FavouritesSettings::readStored (*settingsFile);
+    favourites = storedFavourites;
 }
 
 void MListBoxModel::saveFavourites()
 {
-    if (settingsFile != nullptr)
-        settingsFile->setValue ("favoritePresets", favourites.joinIntoString ("\n"));
+    if (settingsFile == nullptr)
+        return;
+
+    // Another instance may have written the file since this one read it: the
+    // file's current list takes only this instance's own changes.
+    const auto merged = FavouritesSettings::applyChanges (FavouritesSettings::readStored (*settingsFile),
+                                                          storedFavourites, favourites);
+    settingsFile->setValue (FavouritesSettings::favouritesKey(), FavouritesSettings::join (merged));
+    settingsFile->saveIfNeeded();
+    favourites = merged;
+    storedFavourites = merged;
 }
 
 void MListBoxModel::addFavourite (const juce::File& preset)
 {
-    favourites.addIfNotAlreadyThere (preset.getFullPathName());
+    if (! favourites.contains (preset.getFullPathName()))
+        favourites.add (preset.getFullPathName());
     saveFavourites();
 }
 
@@ -102,10 +235,27 @@ void MListBoxModel::removeFavourite (const juce::File& preset)
     saveFavourites();
 }
 
+void MListBoxModel::renameFavourite (const juce::File& from, const juce::File& to)
+{
+    if (! favourites.contains (from.getFullPathName(), true))
+        return;
+
+    favourites.removeString (from.getFullPathName(), true);
+    if (! favourites.contains (to.getFullPathName()))
+        favourites.add (to.getFullPathName());
+    saveFavourites();
+}
+
+bool MListBoxModel::isFavourite (const juce::File& preset) const
+{
+    return favourites.contains (preset.getFullPathName());
+}
+
 int MListBoxModel::indexOfFile (const juce::File& file) const
 {
+    const auto path = file.getFullPathName();
     for (int i = 0; i < files.size(); ++i)
-        if (files.getReference (i).getFullPathName() == file.getFullPathName())
+        if (files.getReference (i).getFullPathName() == path)
             return i;
     return -1;
 }

@@ -6,22 +6,37 @@
 
 #include "theme/PhosphorTheme.h"
 
-// The browser's folder tree: a tree view that hands every key to its owner
-// and consumes it. (Small first form; the full tree lands separately.)
+// The browser's folder tree: the framework's tree view with the browser's
+// look. No background of its own, a frame over its top, left and bottom
+// edges, the selected row filled across its whole width, no connecting lines,
+// an indent of 8 pixels until the owner sets one (the look-and-feel is never
+// asked), and every key handed to the owner and consumed, so none of the
+// framework's tree keys (or the viewport's scrolling keys) run. Its items are
+// MTreeViewItem objects. Message thread only.
 class MTreeView : public juce::TreeView
 {
 public:
-    explicit MTreeView (const juce::String& name = {}) : juce::TreeView (name) {}
+    static constexpr int defaultIndentSize = 8;
 
-    bool keyPressed (const juce::KeyPress& key) override
-    {
-        if (onKeyPress)
-            onKeyPress (key);
-        return true;
-    }
+    explicit MTreeView (const juce::String& componentName = {});
+    ~MTreeView() override;
 
-    void setTheme (PhosphorTheme* newTheme) { theme = newTheme; }
+    // A negative size gives the default of 8 pixels.
+    void setIndentSize (int newIndentSize);
+
+    // Stores the theme (rows and frame use it; nothing is repainted) and
+    // colours the selection and the scroll bars from it.
+    void setTheme (PhosphorTheme* newTheme);
+
+    void paint (juce::Graphics& g) override;
+    void paintOverChildren (juce::Graphics& g) override;
+    bool keyPressed (const juce::KeyPress& key) override;
 
     std::function<bool (const juce::KeyPress&)> onKeyPress;
     PhosphorTheme* theme = nullptr;
+
+private:
+    juce::Colour frameColour() const;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MTreeView)
 };

@@ -1,0 +1,75 @@
+#include "presets/MTreeView.h"
+
+namespace
+{
+const juce::Colour untintedGrey { 0xffd3d3d3 };
+} // namespace
+
+MTreeView::MTreeView (const juce::String& componentName) : juce::TreeView (componentName)
+{
+    juce::TreeView::setIndentSize (defaultIndentSize);
+
+    // Unselected rows show only what their item paints.
+    setColour (evenItemsColourId, juce::Colours::transparentBlack);
+    setColour (oddItemsColourId, juce::Colours::transparentBlack);
+    setColour (selectedItemBackgroundColourId, untintedGrey.withAlpha ((juce::uint8) 0x80));
+}
+
+MTreeView::~MTreeView()
+{
+    onKeyPress = nullptr;
+}
+
+void MTreeView::setIndentSize (int newIndentSize)
+{
+    juce::TreeView::setIndentSize (newIndentSize < 0 ? defaultIndentSize : newIndentSize);
+}
+
+void MTreeView::setTheme (PhosphorTheme* newTheme)
+{
+    theme = newTheme;
+    if (theme == nullptr)
+    {
+        setColour (selectedItemBackgroundColourId, untintedGrey.withAlpha ((juce::uint8) 0x80));
+        return;
+    }
+
+    const auto thumb = theme->colourForLevel (0.7f);
+    const auto track = thumb.brighter (0.1f).withAlpha ((juce::uint8) 0x66);
+    setColour (selectedItemBackgroundColourId, thumb.withAlpha ((juce::uint8) 0x59));
+
+    if (auto* viewport = getViewport())
+    {
+        for (auto* part : { static_cast<juce::Component*> (viewport),
+                            static_cast<juce::Component*> (&viewport->getVerticalScrollBar()),
+                            static_cast<juce::Component*> (&viewport->getHorizontalScrollBar()) })
+        {
+            part->setColour (juce::ScrollBar::thumbColourId, thumb);
+            part->setColour (juce::ScrollBar::trackColourId, track);
+        }
+    }
+}
+
+void MTreeView::paint (juce::Graphics&)
+{
+}
+
+juce::Colour MTreeView::frameColour() const
+{
+    return (theme != nullptr ? theme->colourForLevel (0.7f) : untintedGrey).withAlpha ((juce::uint8) 0x80);
+}
+
+void MTreeView::paintOverChildren (juce::Graphics& g)
+{
+    g.setColour (frameColour());
+    // Wider than the tree, so the right edge lies outside it and only the top,
+    // left and bottom edges show.
+    g.drawRect (juce::Rectangle<float> (0.0f, 0.0f, (float) getWidth() * 1.1f, (float) getHeight()), 1.0f);
+}
+
+bool MTreeView::keyPressed (const juce::KeyPress& key)
+{
+    if (onKeyPress)
+        onKeyPress (key);
+    return true;
+}

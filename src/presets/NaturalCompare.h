@@ -1,0 +1,12 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+// Orders names as people read them: runs of digits compare by their value
+// ("Bank 9" before "bank 10", "a01" the same as "a1"), everything else by
+// character with letter case folded. Returns -1, 0 or 1.
+//
+// Runs of any length compare exactly (by their length without leading zeros,
+// then digit by digit), and neither the digit test nor the case folding
+// depends on the process's C locale.
+int naturalCompare (const juce::String& a, const juce::String& b);

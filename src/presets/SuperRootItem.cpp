@@ -1,0 +1,5 @@
+#include "presets/SuperRootItem.h"
+
+SuperRootItem::SuperRootItem() : MTreeViewItem ({}, {})
+{
+}
