@@ -87,7 +87,9 @@ changed_pixels() {
 
 # The browser's area below its title row, the tree and the list (design
 # units: the browser spans 140..560 x 12..302 at the editor's design size).
-below_title=$(area 150 45 400 200)
+# The darkening is measured below the first rows, whose selection fills are
+# bright by design.
+below_title=$(area 150 80 400 165)
 tree=$(area 142 40 165 200)
 list=$(area 310 40 245 200)
 dial_value=$(area 160 200 150 80)
