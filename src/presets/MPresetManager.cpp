@@ -472,20 +472,7 @@ void MPresetManager::resized()
     if (folderTree.getIndentSize() != indent)
         folderTree.setIndentSize (indent);
 
-    if (superRootItem != nullptr)
-    {
-        const int treeIndent = folderTree.getIndentSize() < 0 ? 8 : folderTree.getIndentSize();
-        const int itemHeight = (int) (h * 0.06f);
-        const int treeWidth = folderTree.getWidth();
-        forEachTreeItem (*superRootItem, [&] (MTreeViewItem& item) {
-            int depth = 0;
-            for (auto* parent = item.getParentItem(); parent != nullptr; parent = parent->getParentItem())
-                ++depth;
-            item.itemHeight = itemHeight;
-            item.itemWidth = juce::jmax (1, treeWidth - treeIndent * depth);
-        });
-        superRootItem->treeHasChanged();
-    }
+    layoutTreeItems();
 
     fileList.setRowHeight (juce::jmax (1, (int) (h * 0.06f)));
     fileList.updateContent();
@@ -501,6 +488,24 @@ void MPresetManager::resized()
         bottomLafs[i]->setGeometry ((float) buttonWidth, (float) TH, (float) buttonWidth, (float) TH,
                                     (float) buttonWidth * 0.5f, (float) TH * 0.5f);
     }
+}
+
+void MPresetManager::layoutTreeItems()
+{
+    if (superRootItem == nullptr)
+        return;
+
+    const int treeIndent = folderTree.getIndentSize() < 0 ? 8 : folderTree.getIndentSize();
+    const int itemHeight = (int) ((float) getHeight() * 0.06f);
+    const int treeWidth = folderTree.getWidth();
+    forEachTreeItem (*superRootItem, [&] (MTreeViewItem& item) {
+        int depth = 0;
+        for (auto* parent = item.getParentItem(); parent != nullptr; parent = parent->getParentItem())
+            ++depth;
+        item.itemHeight = itemHeight;
+        item.itemWidth = juce::jmax (1, treeWidth - treeIndent * depth);
+    });
+    superRootItem->treeHasChanged();
 }
 
 //==============================================================================

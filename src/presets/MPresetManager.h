@@ -197,6 +197,8 @@ private:
     void addButtonsAndPanels();
     void wireInlinePanels();
     void inlinePanelVisibilityChanged();
+    // Every item one row high and as wide as the tree less its indent.
+    void layoutTreeItems();
     void hideInlinePanels();
     int titleHeight() const { return titleButton.getHeight(); }
     juce::Rectangle<int> dotArea() const;

@@ -46,6 +46,9 @@ void MPresetManager::rebuildTree (const juce::File& folderToSelect)
 
     if (folderToSelect.getFullPathName().isNotEmpty())
         selectFolderInTree (folderToSelect);
+
+    // New items take the rows' size at once, not at the next layout.
+    layoutTreeItems();
 }
 
 void MPresetManager::forEachTreeItem (MTreeViewItem& item, const std::function<void (MTreeViewItem&)>& f)

@@ -169,6 +169,26 @@ TEST_F (BrowserNavigation, TreeKeysMoveTheSelectionAndShowTheFolder)
     EXPECT_FLOAT_EQ (drive(), 0.0f);
 }
 
+TEST_F (BrowserNavigation, PageKeysMoveByTheTreesHeight)
+{
+    auto& b = *browser;
+    for (int i = 0; i < 30; ++i)
+        root.getChildFile ("F" + juce::String (i).paddedLeft ('0', 2)).createDirectory();
+
+    // Rows of 17 in a tree 235 high: a page from F00 (y 34) reaches y 252,
+    // first met by F13 (y 255); a page up from there comes back to F00.
+    b.rebuildTree (root.getChildFile ("F00"));
+    WidgetTestSupport::deliverPendingMessages();
+    ASSERT_EQ (b.folderTree.getSelectedItem (0)->getItemPosition (false).getY(), 34);
+
+    treeKey (juce::KeyPress::pageDownKey);
+    EXPECT_EQ (selectedTreeFolder().getFileName(), "F13");
+    treeKey (juce::KeyPress::pageUpKey);
+    EXPECT_EQ (selectedTreeFolder().getFileName(), "F00");
+    treeKey (juce::KeyPress::pageUpKey);
+    EXPECT_TRUE (b.listModel.favouritesMode);
+}
+
 TEST_F (BrowserNavigation, ReturnInTheTreeTogglesOpennessOnlyWhereThereAreSubFolders)
 {
     auto& b = *browser;
