@@ -95,6 +95,10 @@ void ClipperEngine::prepare (double oversampledRate, int /*blockSize*/, int chan
     for (const auto& row : flavourSettings)
         longestWindow = std::max (longestWindow, static_cast<int> (row.windowMs * 0.001 * sampleRate));
 
+    level = KernelChoice::active();
+    if (level == KernelChoice::Level::avx2)
+        wideKernels = avx2ClipperKernels();
+
     channelStates.assign (static_cast<size_t> (numChannels), ClipperChannelState {});
     for (auto& state : channelStates)
         state.window.reserve (static_cast<size_t> (longestWindow));
@@ -356,24 +360,35 @@ void ClipperEngine::processChannelFor (double* samples, int numSamples, ClipperC
 
     // Second pass: the flavour's filter and curve, the clamp and the
     // statistics. Nothing here feeds the dynamics above, so it runs apart.
-    for (int i = 0; i < numSamples; ++i)
+    if (flavourIndex == modern && level == KernelChoice::Level::avx2)
     {
-        double y = samples[i];
-        if constexpr (flavourIndex == sharp)
-            y = processBiquad (sharpFilter, sharpHistory, y);
+        ClipStretchStatistics stretch { 0.0, 0.0, 0 };
+        wideKernels.modernStretch (samples, numSamples, limit, stretch);
+        inputPeak = stretch.inputPeak;
+        outputPeak = stretch.outputPeak;
+        clipped = stretch.clipped;
+    }
+    else
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            double y = samples[i];
+            if constexpr (flavourIndex == sharp)
+                y = processBiquad (sharpFilter, sharpHistory, y);
 
-        const double m = std::abs (y);
-        inputPeak = std::max (inputPeak, m);
-        clipped += m > limit ? 1 : 0;
+            const double m = std::abs (y);
+            inputPeak = std::max (inputPeak, m);
+            clipped += m > limit ? 1 : 0;
 
-        double z = shape<flavourIndex> (y);
+            double z = shape<flavourIndex> (y);
 
-        if constexpr (flavourIndex == vintage)
-            z = processBiquad (vintageFilter, vintageHistory, z);
+            if constexpr (flavourIndex == vintage)
+                z = processBiquad (vintageFilter, vintageHistory, z);
 
-        const double out = z < -limit ? -limit : std::min (limit, z);
-        samples[i] = out;
-        outputPeak = std::max (outputPeak, std::abs (out));
+            const double out = z < -limit ? -limit : std::min (limit, z);
+            samples[i] = out;
+            outputPeak = std::max (outputPeak, std::abs (out));
+        }
     }
 
     state.gainDb = gainDb;

@@ -9,6 +9,8 @@
 #include "dsp/Biquad.h"
 #include "dsp/ClipStatistics.h"
 #include "dsp/ClipperChannelState.h"
+#include "dsp/simd/ClipperKernels.h"
+#include "dsp/simd/KernelChoice.h"
 
 // The plug-in's sound: at the oversampled rate, each sample gets the drive
 // gain, a program-dependent gain reduction that acts only once the signal is
@@ -84,6 +86,8 @@ public:
     double getControlDt() const noexcept { return controlDt; }
     int getControlInterval() const noexcept { return controlInterval; }
     double getFadeStep() const noexcept { return fadeStep; }
+    // The curve loop chosen by the last prepare.
+    KernelChoice::Level getKernelLevel() const noexcept { return level; }
     const BiquadCoefficients& getVintageFilter() const noexcept { return vintageFilter; }
     const BiquadCoefficients& getSharpFilter() const noexcept { return sharpFilter; }
 
@@ -116,6 +120,9 @@ private:
     BiquadCoefficients sharpFilter;
 
     std::vector<ClipperChannelState> channelStates;
+
+    KernelChoice::Level level = KernelChoice::Level::plain;
+    ClipperKernels wideKernels {};
 
     template <int flavourIndex>
     void processChannelFor (double* samples, int numSamples, ClipperChannelState& state, int channelIndex);
