@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The preset browser in the Standalone app's real window on a virtual X
 # screen: a click on the title opens it over the editor (the dark backdrop,
-# the tree and the list show), a second click closes it, and while it is
-# closed a drag on the DRIVE dial under its area still reaches the editor.
+# the tree and the list show) with the list holding the keyboard focus (Down
+# loads the next preset), a second click closes it, and while it is closed a
+# drag on the DRIVE dial under its area still reaches the editor.
 # Screenshots are kept in the artifacts folder.
 # Usage: standalone_browser.sh <standalone executable> <artifacts folder>
 set -euo pipefail
@@ -100,6 +101,12 @@ click_at() {
     sleep 1
 }
 
+# Two more presets beside the Default one the app has written.
+presets=$(find "$home" -name "Default.K48Preset" -printf "%h" -quit)
+[ -n "$presets" ] || { echo "the app wrote no Default preset" >&2; exit 1; }
+cp "$presets/Default.K48Preset" "$presets/Alpha.K48Preset"
+cp "$presets/Default.K48Preset" "$presets/Beta.K48Preset"
+
 shoot browser_window_closed
 closed_mean=$(mean_of "$artifacts/browser_window_closed.png" "$below_title")
 
@@ -108,6 +115,14 @@ shoot browser_window_open
 open_mean=$(mean_of "$artifacts/browser_window_open.png" "$below_title")
 tree_amber=$(amber_of "$artifacts/browser_window_open.png" "$tree")
 list_lit=$(lit_of "$artifacts/browser_window_open.png" "$list")
+
+# The list has the keyboard focus: Down loads the next row, whose name the
+# title then shows.
+title=$(area 269 12 161 22)
+xdotool key Down
+sleep 1
+shoot browser_window_after_down
+title_changed=$(changed_pixels "$artifacts/browser_window_open.png" "$artifacts/browser_window_after_down.png" "$title")
 
 click_at 350 23
 shoot browser_window_closed_again
@@ -127,6 +142,7 @@ dial_changed=$(changed_pixels "$artifacts/browser_window_closed_again.png" \
     "$artifacts/browser_window_after_drag.png" "$dial_value")
 
 echo "mean brightness below the title: closed $closed_mean, open $open_mean, closed again $again_mean"
+echo "title pixels changed by Down in the list: $title_changed"
 echo "amber share of the tree $tree_amber, lit share of the list $list_lit; dial pixels changed by the drag: $dial_changed"
 
 status=0
@@ -134,6 +150,7 @@ at_least "$closed_mean" "$(awk -v m="$open_mean" 'BEGIN { print m * 1.5 + 0.001 
     || { echo "the open browser does not darken the editor" >&2; status=1; }
 at_least "$tree_amber" 0.003 || { echo "no tree text in the open browser" >&2; status=1; }
 at_least "$list_lit" 0.01 || { echo "no list rows in the open browser" >&2; status=1; }
+at_least "${title_changed%% *}" 20 || { echo "Down in the list loaded nothing: the list has no focus" >&2; status=1; }
 awk -v a="$again_mean" -v c="$closed_mean" 'BEGIN { d = a - c; exit !(d < 0.01 && d > -0.01) }' \
     || { echo "the second click did not close the browser" >&2; status=1; }
 at_least "${dial_changed%% *}" 50 || { echo "the drag on the dial did not reach the editor" >&2; status=1; }
