@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs the whole test suite:
-# first the cross-thread metering tests under ThreadSanitizer (their own
-# build folder), then every test through CTest. GUI tests need a display:
+# Installs what is missing, builds the test build and runs the whole test
+# suite: first the cross-thread metering tests under ThreadSanitizer (their
+# own build folder), then every test through CTest. GUI tests need a display:
 # without one the suite runs under Xvfb.
+# The test build lives in build-test/ (TEST_BUILD_DIR), apart from the clean
+# build users get in build/: it keeps the framework's leak detector and
+# logged assertions on, which the host checks look for. Each folder keeps its
+# own objects, so switching between the two rebuilds nothing.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build_dir="${BUILD_DIR:-$root/build}"
+build_dir="${TEST_BUILD_DIR:-$root/build-test}"
 
-bash "$root/scripts/build.sh"
+BUILD_DIR="$build_dir" bash "$root/scripts/build.sh" -DK48_JUCE_DIAGNOSTICS=ON -DK48_BUILD_TESTS=ON
 bash "$root/scripts/tsan.sh"
 
 cd "$build_dir"
