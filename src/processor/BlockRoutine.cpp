@@ -61,9 +61,11 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
     meteringEngine.prepare (sampleRate, channelMap, loudnessGroups, loudnessWeights);
     meterSnapshot = getMeterSnapshot();
 
-    dryDelayLine.prepare (oversampler.getLatencySamples(), static_cast<int> (channelMap.lfeChannels.size()), blockSize);
+    const int latency = oversampler.getLatencySamples();
+    dryDelayLine.prepare (latency, static_cast<int> (channelMap.lfeChannels.size()), blockSize);
+    bypassDelayLine.prepare (latency, ins);
 
-    setLatencySamples (3);
+    setLatencySamples (latency);
     wasBypassed = bypassValue.load() > 0.5f;
     preparedBlockSize = blockSize;
 }
@@ -72,6 +74,7 @@ void PluginProcessor::releaseResources()
 {
     oversampler.reset();
     clipperEngine.reset();
+    bypassDelayLine.reset();
 }
 
 void PluginProcessor::analyseChannelLayout()
@@ -208,12 +211,17 @@ void PluginProcessor::processSlice (juce::AudioBuffer<double>& buffer)
 
     clipperEngine.setParameters (driveValue.load(), static_cast<int> (std::lroundf (flavorValue.load())));
 
+    // Bypassed audio comes out as late as processed audio does; processed
+    // blocks only feed the delay, so either switch continues one timeline.
     if (bypassed)
     {
         wasBypassed = true;
+        bypassDelayLine.process (buffer, ins, numSamples);
         applyMatchGain (buffer, numSamples, ins, true);
         return;
     }
+
+    bypassDelayLine.record (buffer, ins, numSamples);
 
     if (wasBypassed)
     {
@@ -226,6 +234,31 @@ void PluginProcessor::processSlice (juce::AudioBuffer<double>& buffer)
     applyTrim (buffer, numSamples, ins);
     updateMeterSnapshot (buffer, numSamples);
     applyMatchGain (buffer, numSamples, ins, false);
+}
+
+void PluginProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    passBypassed (buffer);
+}
+
+void PluginProcessor::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+{
+    passBypassed (buffer);
+}
+
+template <typename Sample>
+void PluginProcessor::passBypassed (juce::AudioBuffer<Sample>& buffer)
+{
+    const int numSamples = buffer.getNumSamples();
+    for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
+        if (channel < buffer.getNumChannels())
+            buffer.clear (channel, 0, numSamples);
+
+    if (numSamples == 0 || preparedBlockSize <= 0)
+        return;
+
+    bypassDelayLine.process (buffer, juce::jmin (getTotalNumInputChannels(), buffer.getNumChannels()), numSamples);
+    wasBypassed = true;
 }
 
 bool PluginProcessor::isSignalActive (const juce::AudioBuffer<double>& buffer, int numSamples) const

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "dsp/BypassDelayLine.h"
 #include "dsp/ChannelMap.h"
 #include "dsp/ClipperEngine.h"
 #include "dsp/DryDelayLine.h"
@@ -39,8 +40,8 @@ public:
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     void processBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&) override;
-    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-    void processBlockBypassed (juce::AudioBuffer<double>&, juce::MidiBuffer&) override {}
+    void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
+    void processBlockBypassed (juce::AudioBuffer<double>&, juce::MidiBuffer&) override;
 
     bool supportsDoublePrecisionProcessing() const override { return true; }
     double getTailLengthSeconds() const override { return 0.0; }
@@ -103,6 +104,7 @@ public:
     ClipperEngine clipperEngine;
     MeteringEngine meteringEngine;
     DryDelayLine dryDelayLine;
+    BypassDelayLine bypassDelayLine;
     bool wasBypassed = false;
 
     // Written only by prepareToPlay; the flags are read by the editor.
@@ -147,6 +149,11 @@ private:
     void applyTrim (juce::AudioBuffer<double>& buffer, int numSamples, int numChannels);
     void updateMeterSnapshot (const juce::AudioBuffer<double>& buffer, int numSamples);
     void applyMatchGain (juce::AudioBuffer<double>& buffer, int numSamples, int numChannels, bool bypassed);
+
+    // A host's own bypass: every input channel delayed by the latency, on the
+    // same timeline as the Bypass switch.
+    template <typename Sample>
+    void passBypassed (juce::AudioBuffer<Sample>& buffer);
 
     static void copyToDoubleBuffer (const juce::AudioBuffer<float>& source, int startSample, int numSamples,
                                     juce::AudioBuffer<double>& target);

@@ -76,23 +76,223 @@ double maxAbsDifference (const juce::AudioBuffer<double>& a, const juce::AudioBu
             worst = std::max (worst, std::abs (a.getSample (channel, i) - b.getSample (channel, i)));
     return worst;
 }
+
+// Feeds `input` through the processor as 32-bit host blocks of `blockSize`.
+juce::AudioBuffer<double> renderFloat (PluginProcessor& processor, const juce::AudioBuffer<double>& input, int blockSize)
+{
+    juce::AudioBuffer<float> audio;
+    audio.makeCopyOf (input);
+    juce::MidiBuffer midi;
+    for (int start = 0; start < audio.getNumSamples(); start += blockSize)
+    {
+        const int length = juce::jmin (blockSize, audio.getNumSamples() - start);
+        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), audio.getNumChannels(), start, length);
+        processor.processBlock (block, midi);
+    }
+    juce::AudioBuffer<double> output;
+    output.makeCopyOf (audio);
+    return output;
+}
+
+// Input values that survive the trip through 32 bits unchanged, so both
+// precisions can be held to the same exact expectation.
+juce::AudioBuffer<double> floatExact (juce::AudioBuffer<double> buffer)
+{
+    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            buffer.setSample (channel, i, static_cast<double> (static_cast<float> (buffer.getSample (channel, i))));
+    return buffer;
+}
+
+// The first sample where output differs from input delayed by `delay` times
+// `gain`, or -1 when every channel matches exactly.
+int firstMismatchWithDelayedInput (const juce::AudioBuffer<double>& input, const juce::AudioBuffer<double>& output,
+                                   int delay, double gain = 1.0)
+{
+    for (int channel = 0; channel < input.getNumChannels(); ++channel)
+        for (int i = 0; i < input.getNumSamples(); ++i)
+        {
+            const double expected = i < delay ? 0.0 : input.getSample (channel, i - delay) * gain;
+            if (output.getSample (channel, i) != expected)
+                return i;
+        }
+    return -1;
+}
+
+constexpr int reportedLatency = 3;
 } // namespace
 
-TEST (BlockRoutine, BypassHandsBackTheInputExactly)
+// Bypassed audio is as late as processed audio, so a host that compensates
+// the reported latency hears no shift when Bypass toggles: every channel, the
+// LFE too, is the input delayed by exactly the latency, in both precisions
+// and at block sizes shorter and longer than the delay.
+TEST (BlockRoutine, BypassDelaysEveryChannelByTheReportedLatency)
+{
+    struct Case
+    {
+        const char* name;
+        juce::AudioChannelSet layout;
+        bool floatBlocks;
+        int blockSize;
+    };
+    const Case cases[] = {
+        { "stereo, 64-bit, 512", juce::AudioChannelSet::stereo(), false, 512 },
+        { "stereo, 32-bit, 333", juce::AudioChannelSet::stereo(), true, 333 },
+        { "5.1, 64-bit, 101", juce::AudioChannelSet::create5point1(), false, 101 },
+        { "5.1, 32-bit, 2", juce::AudioChannelSet::create5point1(), true, 2 },
+        { "5.1, 64-bit, 1", juce::AudioChannelSet::create5point1(), false, 1 },
+        { "5.1, 32-bit, 7", juce::AudioChannelSet::create5point1(), true, 7 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        PluginProcessor processor;
+        prepare (processor, c.layout, 512);
+        EXPECT_EQ (processor.getLatencySamples(), reportedLatency);
+        setParameter (processor, driveParamId, 18.0f);
+        setParameter (processor, trimParamId, 6.0f);
+        setParameter (processor, bypassParamId, 1.0f);
+
+        const auto input = floatExact (drivenNoise (c.layout.size(), 6000));
+        const auto snapshotBefore = processor.getMeterSnapshot();
+        const auto output = c.floatBlocks ? renderFloat (processor, input, c.blockSize)
+                                          : render (processor, input, c.blockSize);
+
+        EXPECT_EQ (firstMismatchWithDelayedInput (input, output, reportedLatency), -1);
+        EXPECT_EQ (processor.getMeterSnapshot().inputPeakDb, snapshotBefore.inputPeakDb) << "the snapshot keeps its values";
+        EXPECT_GT (processor.meteringEngine.getInputShortTermLufs(), -100.0f) << "the input is still measured";
+    }
+}
+
+// A host's own bypass (processBlockBypassed) delays the same way, on the same
+// timeline as the Bypass switch: blocks of either kind may follow each other.
+TEST (BlockRoutine, HostBypassDelaysOnTheSameTimelineAsTheBypassSwitch)
+{
+    for (const bool floatBlocks : { false, true })
+    {
+        SCOPED_TRACE (floatBlocks ? "32-bit" : "64-bit");
+        PluginProcessor processor;
+        prepare (processor, juce::AudioChannelSet::create5point1(), 256);
+        setParameter (processor, bypassParamId, 1.0f);
+
+        const auto input = floatExact (drivenNoise (6, 256 * 12, 23));
+        juce::AudioBuffer<double> output (input);
+        juce::AudioBuffer<float> floatOutput;
+        floatOutput.makeCopyOf (input);
+        juce::MidiBuffer midi;
+        for (int index = 0; index < 12; ++index)
+        {
+            // Host bypass, the switch, and blocks shorter than the delay.
+            const int start = index * 256;
+            const int length = index % 4 == 3 ? 2 : 256;
+            for (int at = start; at < start + 256; at += length)
+            {
+                juce::AudioBuffer<double> block (output.getArrayOfWritePointers(), 6, at, length);
+                juce::AudioBuffer<float> floatBlock (floatOutput.getArrayOfWritePointers(), 6, at, length);
+                const bool hostBypass = index % 2 == 0;
+                if (floatBlocks)
+                    hostBypass ? processor.processBlockBypassed (floatBlock, midi) : processor.processBlock (floatBlock, midi);
+                else
+                    hostBypass ? processor.processBlockBypassed (block, midi) : processor.processBlock (block, midi);
+            }
+        }
+        if (floatBlocks)
+            output.makeCopyOf (floatOutput);
+
+        EXPECT_EQ (firstMismatchWithDelayedInput (input, output, reportedLatency), -1);
+    }
+}
+
+// With Match on, Bypass is the delayed input times the bypass-side gain.
+TEST (BlockRoutine, BypassMatchGainScalesTheDelayedInput)
 {
     PluginProcessor processor;
     prepare (processor, juce::AudioChannelSet::create5point1(), 512);
-    setParameter (processor, driveParamId, 18.0f);
     setParameter (processor, trimParamId, 6.0f);
+    render (processor, drivenNoise (6, 4 * 48000, 29), 512); // the output 6 dB quieter for 4 s
+    setParameter (processor, matchParamId, 1.0f);
+    ASSERT_LT (processor.meteringEngine.getBypassMatchGainDb(), -1.0f);
+
     setParameter (processor, bypassParamId, 1.0f);
+    const auto input = drivenNoise (6, 2048, 31);
+    const auto lastProcessed = render (processor, input, 512); // fills the delay with this input's start
+    juce::ignoreUnused (lastProcessed);
 
-    const auto input = drivenNoise (6, 24000);
-    const auto snapshotBefore = processor.getMeterSnapshot();
-    const auto output = render (processor, input, 512);
+    const auto gain = static_cast<double> (std::pow (10.0f, processor.meteringEngine.getBypassMatchGainDb() * 0.05f));
+    const auto next = drivenNoise (6, 2048, 37);
+    const auto output = render (processor, next, 512);
+    for (int channel = 0; channel < 6; ++channel)
+    {
+        for (int i = 0; i < reportedLatency; ++i)
+            EXPECT_EQ (output.getSample (channel, i), input.getSample (channel, 2048 - reportedLatency + i) * gain);
+        for (int i = reportedLatency; i < 2048; ++i)
+            ASSERT_EQ (output.getSample (channel, i), next.getSample (channel, i - reportedLatency) * gain) << channel << ":" << i;
+    }
+}
 
-    EXPECT_EQ (maxAbsDifference (input, output), 0.0);
-    EXPECT_EQ (processor.getMeterSnapshot().inputPeakDb, snapshotBefore.inputPeakDb) << "the snapshot keeps its values";
-    EXPECT_GT (processor.meteringEngine.getInputShortTermLufs(), -100.0f) << "the input is still measured";
+// A sine through Bypass switched on and off mid-file stays one continuous
+// sine, 3 samples late throughout: no jump by the latency at either switch.
+// The bypass lasts whole periods, because on leaving Bypass the oversampler
+// still holds the samples from before it (the processed path is frozen while
+// bypassed); with a periodic signal those equal the current ones.
+TEST (BlockRoutine, TogglingBypassMidFileKeepsTheSignalContinuous)
+{
+    constexpr double frequency = 1000.0; // 48 samples a period
+    constexpr double level = 0.1;
+    constexpr int blockSize = 480;
+    constexpr int numBlocks = 40;
+
+    for (const bool floatBlocks : { false, true })
+    {
+        SCOPED_TRACE (floatBlocks ? "32-bit" : "64-bit");
+        PluginProcessor processor;
+        prepare (processor, juce::AudioChannelSet::create5point1(), blockSize);
+
+        juce::AudioBuffer<double> input (6, blockSize * numBlocks);
+        for (int channel = 0; channel < 6; ++channel)
+            for (int i = 0; i < input.getNumSamples(); ++i)
+                input.setSample (channel, i, level * std::sin (juce::MathConstants<double>::twoPi * frequency * i / sampleRate + channel));
+        input = floatExact (input);
+
+        juce::AudioBuffer<double> output;
+        output.makeCopyOf (input);
+        juce::AudioBuffer<float> floatOutput;
+        floatOutput.makeCopyOf (input);
+        juce::MidiBuffer midi;
+        for (int index = 0; index < numBlocks; ++index)
+        {
+            // Bypassed in blocks 10 to 19 and 25 to 29.
+            setParameter (processor, bypassParamId, (index >= 10 && index < 20) || (index >= 25 && index < 30) ? 1.0f : 0.0f);
+            juce::AudioBuffer<double> block (output.getArrayOfWritePointers(), 6, index * blockSize, blockSize);
+            juce::AudioBuffer<float> floatBlock (floatOutput.getArrayOfWritePointers(), 6, index * blockSize, blockSize);
+            floatBlocks ? processor.processBlock (floatBlock, midi) : processor.processBlock (block, midi);
+        }
+        if (floatBlocks)
+            output.makeCopyOf (floatOutput);
+
+        // Processed, the sine comes out about 3.4 samples late (the filters'
+        // group delay), bypassed exactly 3: they differ by up to 0.05 of the
+        // level, and a step between samples grows by up to 0.375 of the sine's
+        // own largest step at a switch. A 3-sample jump would be off by up to
+        // 0.39 of the level and make a step of over 4 times the sine's.
+        const double sineStep = level * juce::MathConstants<double>::twoPi * frequency / sampleRate;
+        double worst = 0.0, worstStep = 0.0;
+        int worstStepAt = -1;
+        for (int channel = 0; channel < 6; ++channel)
+            for (int i = blockSize; i < output.getNumSamples(); ++i)
+            {
+                worst = std::max (worst, std::abs (output.getSample (channel, i) - input.getSample (channel, i - reportedLatency)));
+                const double step = std::abs (output.getSample (channel, i) - output.getSample (channel, i - 1));
+                if (step > worstStep)
+                {
+                    worstStep = step;
+                    worstStepAt = i;
+                }
+            }
+        EXPECT_LT (worst, 0.1 * level);
+        EXPECT_LT (worstStep, 1.5 * sineStep) << "at sample " << worstStepAt << " (" << worstStep / sineStep << " x)";
+    }
 }
 
 TEST (BlockRoutine, FiveOneAtFullDriveClampsMainsAndDelaysTheLfe)
@@ -214,14 +414,14 @@ TEST (BlockRoutine, NonFiniteInputBecomesSilenceOnTheProcessedPath)
     EXPECT_TRUE (std::isfinite (processor.meteringEngine.getInputShortTermLufs()));
     EXPECT_TRUE (std::isfinite (processor.meteringEngine.getOutputShortTermLufs()));
 
-    // Bypass hands the host's samples back untouched, NaN included, while the
-    // meters still see silence in its place.
+    // Bypass hands the host's samples back otherwise untouched (only delayed),
+    // NaN included, while the meters still see silence in its place.
     setParameter (processor, bypassParamId, 1.0f);
     auto bypassed = drivenNoise (2, 512, 9);
     bypassed.setSample (0, 10, std::numeric_limits<double>::quiet_NaN());
     const auto bypassOutput = render (processor, bypassed, 512);
-    EXPECT_TRUE (std::isnan (bypassOutput.getSample (0, 10)));
-    EXPECT_EQ (bypassOutput.getSample (0, 11), bypassed.getSample (0, 11));
+    EXPECT_TRUE (std::isnan (bypassOutput.getSample (0, 10 + reportedLatency)));
+    EXPECT_EQ (bypassOutput.getSample (0, 11 + reportedLatency), bypassed.getSample (0, 11));
     EXPECT_TRUE (std::isfinite (processor.meteringEngine.getInputShortTermLufs()));
 
     setParameter (processor, bypassParamId, 0.0f);

@@ -202,25 +202,33 @@ TEST_F (RenderToolTest, JsonReadoutsAgreeWithTheOutputFile)
 
 //==============================================================================
 // The command-line parameters reach the plug-in: Bypass passes the file
-// through untouched; Drive, Flavor and Trim show in the output's level.
+// through untouched but for the plug-in's latency, which compensation removes
+// exactly as it does for processed audio; Drive, Flavor and Trim show in the
+// output's level.
 TEST_F (RenderToolTest, ParametersFromTheCommandLineReachThePlugin)
 {
     const auto inputFile = file ("noise.wav");
     const auto input = noise (2, 24000, 0.9f, 7);
     writeAudioFile (inputFile, input, sampleRate, FileFormat::wav, 32);
 
+    for (const bool compensate : { false, true })
     {
-        SCOPED_TRACE ("bypass");
+        SCOPED_TRACE (compensate ? "bypass, compensated" : "bypass");
         const auto outputFile = file ("bypassed.wav");
-        const auto run = runTool ({ inputFile.getFullPathName(), outputFile.getFullPathName(), "--bypass", "--drive", "12", "--json" }, false);
+        juce::StringArray arguments { inputFile.getFullPathName(), outputFile.getFullPathName(), "--bypass", "--drive", "12", "--json" };
+        if (compensate)
+            arguments.add ("--compensate-latency");
+        const auto run = runTool (arguments, false);
         ASSERT_EQ (run.exitCode, 0);
         EXPECT_TRUE ((bool) parseJson (run.output)["bypass"]);
 
         const auto output = readAudioFile (outputFile);
         ASSERT_TRUE (output.has_value());
+        ASSERT_EQ (output->audio.getNumSamples(), input.getNumSamples());
+        const int delay = compensate ? 0 : pluginLatency;
         for (int channel = 0; channel < 2; ++channel)
             for (int i = 0; i < input.getNumSamples(); ++i)
-                ASSERT_EQ (output->audio.getSample (channel, i), input.getSample (channel, i)) << "frame " << i;
+                ASSERT_EQ (output->audio.getSample (channel, i), i < delay ? 0.0f : input.getSample (channel, i - delay)) << "frame " << i;
     }
 
     {
