@@ -5,6 +5,7 @@
 
 #include "RenderToolSupport.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace RenderToolSupport;
@@ -285,6 +286,22 @@ TEST_F (RenderToolTest, ErrorsExitNonZeroAndWriteNothing)
 
     const auto garbage = file ("garbage.wav");
     garbage.replaceWithText ("this is not audio at all");
+
+    // Headers that promise 30 s of stereo, in files cut to 1,000 bytes.
+    const auto cutShort = [this] (const juce::String& name, FileFormat format)
+    {
+        const auto cut = file (name);
+        juce::AudioBuffer<float> thirtySeconds (2, 30 * (int) sampleRate);
+        thirtySeconds.clear();
+        writeAudioFile (cut, thirtySeconds, sampleRate, format, 16);
+        juce::MemoryBlock bytes;
+        cut.loadFileAsData (bytes);
+        bytes.setSize (1000);
+        cut.replaceWithData (bytes.getData(), bytes.getSize());
+        return cut;
+    };
+    const auto truncatedWav = cutShort ("truncated.wav", FileFormat::wav);
+    const auto truncatedAiff = cutShort ("truncated.aiff", FileFormat::aiff);
     file ("a-folder.wav").createDirectory();
 
     const auto out = file ("out.wav").getFullPathName();
@@ -300,6 +317,8 @@ TEST_F (RenderToolTest, ErrorsExitNonZeroAndWriteNothing)
     const Case cases[] = {
         { "missing input", { file ("missing.wav").getFullPathName(), out }, 1 },
         { "unreadable input", { garbage.getFullPathName(), out }, 1 },
+        { "input cut short (WAV)", { truncatedWav.getFullPathName(), out }, 1 },
+        { "input cut short (AIFF)", { truncatedAiff.getFullPathName(), out }, 1 },
         { "unsupported channel count", { nineChannels.getFullPathName(), out }, 1 },
         { "layout the plug-in refuses", { sixChannels.getFullPathName(), out, "--layout", "6.0" }, 1 },
         { "layout of another size", { good.getFullPathName(), out, "--layout", "5.1" }, 1 },
@@ -326,6 +345,19 @@ TEST_F (RenderToolTest, ErrorsExitNonZeroAndWriteNothing)
         EXPECT_TRUE (run.output.contains ("error:")) << run.output;
         EXPECT_EQ (filesInFolder(), filesBefore);
     }
+
+    // A damaged file is named as such, with what its header promises (30 s)
+    // and the whole frames its bytes hold after the data chunk's header.
+    juce::MemoryBlock cutBytes;
+    truncatedWav.loadFileAsData (cutBytes);
+    const auto* bytes = static_cast<const char*> (cutBytes.getData());
+    const auto dataChunk = (int) (std::search (bytes, bytes + cutBytes.getSize(), "data", "data" + 4) - bytes);
+    ASSERT_LT (dataChunk, 1000);
+    const auto framesHeld = (1000 - (dataChunk + 8)) / 4;
+    const auto damaged = runTool ({ truncatedWav.getFullPathName(), out }, true);
+    EXPECT_TRUE (damaged.output.contains ("is damaged: its header promises 1440000 frames, the file holds "
+                                          + juce::String (framesHeld) + "\n"))
+        << damaged.output;
 
     // A failed render keeps an existing file under the output's name as it was.
     const auto existing = file ("existing.wav");

@@ -1,5 +1,7 @@
 #include "AudioFiles.h"
 
+#include <optional>
+
 namespace AudioFiles
 {
 namespace
@@ -13,6 +15,60 @@ juce::String describeTargetProblem (const juce::File& target)
     if (! target.getParentDirectory().isDirectory())
         return "the output folder \"" + target.getParentDirectory().getFullPathName() + "\" does not exist";
     return {};
+}
+
+// Where the sample data of a WAV or AIFF file begins, found by walking its
+// chunk headers; nothing when there is no sample-data chunk.
+std::optional<juce::int64> findSampleDataStart (juce::InputStream& stream)
+{
+    stream.setPosition (0);
+    char form[4] = {}, kind[4] = {};
+    if (stream.read (form, 4) != 4)
+        return std::nullopt;
+    const juce::String formName (form, 4);
+    const bool riff = formName == "RIFF" || formName == "RF64" || formName == "BW64";
+    if (! riff && formName != "FORM")
+        return std::nullopt;
+    stream.skipNextBytes (4);
+    if (stream.read (kind, 4) != 4)
+        return std::nullopt;
+
+    const char* const dataChunk = riff ? "data" : "SSND";
+    for (;;)
+    {
+        char id[4] = {};
+        if (stream.read (id, 4) != 4)
+            return std::nullopt;
+        const auto size = (juce::int64) (juce::uint32) (riff ? stream.readInt() : stream.readIntBigEndian());
+        if (stream.isExhausted())
+            return std::nullopt;
+        if (juce::String (id, 4) == dataChunk)
+        {
+            if (riff)
+                return stream.getPosition();
+            const auto offset = (juce::int64) (juce::uint32) stream.readIntBigEndian(); // then the block size
+            return stream.getPosition() + 4 + offset;
+        }
+        stream.setPosition (stream.getPosition() + size + (size & 1));
+    }
+}
+
+// The frames a file really holds, when its header promises more than that.
+std::optional<juce::int64> framesMissing (const juce::File& file, const juce::AudioFormatReader& reader)
+{
+    auto stream = file.createInputStream();
+    const auto bytesPerFrame = (juce::int64) reader.numChannels * (juce::int64) (reader.bitsPerSample / 8);
+    if (stream == nullptr || bytesPerFrame <= 0)
+        return std::nullopt;
+
+    const auto dataStart = findSampleDataStart (*stream);
+    if (! dataStart.has_value())
+        return std::nullopt;
+
+    const auto held = std::max<juce::int64> (0, (file.getSize() - *dataStart) / bytesPerFrame);
+    if (held >= reader.lengthInSamples)
+        return std::nullopt;
+    return held;
 }
 } // namespace
 
@@ -37,6 +93,12 @@ OpenedInput openInputFile (const juce::File& file)
             std::unique_ptr<juce::AudioFormatReader> owned (reader);
             if (owned->sampleRate <= 0.0 || owned->numChannels < 1 || owned->lengthInSamples < 0)
                 return { nullptr, "the input file \"" + file.getFullPathName() + "\" has no usable audio format" };
+
+            // A file cut short would otherwise be read as if padded with silence.
+            if (const auto held = framesMissing (file, *owned))
+                return { nullptr, "the input file \"" + file.getFullPathName() + "\" is damaged: its header promises "
+                                      + juce::String (owned->lengthInSamples) + " frames, the file holds "
+                                      + juce::String (*held) };
             return { std::move (owned), {} };
         }
     }
