@@ -37,26 +37,6 @@ bool isPresetRoot (const juce::File& folder, const juce::File& root)
     return folder.getFullPathName().equalsIgnoreCase (root.getFullPathName());
 }
 
-// Takes the favourite of a file that has moved or gone: its exact path, and
-// any spelling of it in another letter case that no longer leads to a file
-// (on Linux such a spelling may name a second file, which stays a favourite).
-// True when the file was a favourite.
-bool forgetFavourite (MListBoxModel& model, const juce::File& file)
-{
-    const auto path = file.getFullPathName();
-    if (! model.favourites.contains (path))
-        return false;
-
-    for (int i = model.favourites.size(); --i >= 0;)
-    {
-        const auto& favourite = model.favourites[i];
-        if (favourite == path || (favourite.equalsIgnoreCase (path) && ! juce::File (favourite).exists()))
-            model.favourites.remove (i);
-    }
-    model.saveFavourites();
-    return true;
-}
-
 void selectListedRow (MListBoxModel& model, juce::ListBox& list, const juce::File& file, bool scroll)
 {
     const int index = model.indexOfFile (file);
@@ -310,8 +290,8 @@ void MPresetManager::renamePreset (const juce::File& file, const juce::String& n
         return;
     }
 
-    if (forgetFavourite (listModel, file))
-        listModel.addFavourite (target);
+    if (listModel.isFavourite (file))
+        listModel.renameFavourite (file, target);
 
     if (listModel.favouritesMode)
     {
@@ -399,7 +379,10 @@ void MPresetManager::deletePreset (const juce::File& file)
         reportPermanentDelete ("Delete Preset", "preset", file.getFileNameWithoutExtension());
 
     // Only a file that is gone stops being a favourite.
-    if (forgetFavourite (listModel, file) && listModel.favouritesMode)
+    const bool wasFavourite = listModel.isFavourite (file);
+    if (wasFavourite)
+        listModel.removeFavourite (file);
+    if (wasFavourite && listModel.favouritesMode)
     {
         listModel.loadFavourites();
         listModel.setFolder (listModel.folder);
