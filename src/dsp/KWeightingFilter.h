@@ -1,16 +1,15 @@
 #pragma once
 
+#include "dsp/simd/LoudnessKernels.h"
+
 // The K-weighting pre-filter of loudness measurement: a high shelf of about
 // +4 dB above 1.7 kHz followed by a 38 Hz high-pass, both designed from the
 // analogue prototype with the pre-warped bilinear transform for any rate.
 class KWeightingFilter
 {
 public:
-    struct Stage
+    struct Stage : TransposedBiquad
     {
-        double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
-        double s1 = 0.0, s2 = 0.0;
-
         // Transposed direct form II.
         double processSample (double x) noexcept
         {
@@ -30,6 +29,10 @@ public:
 
     const Stage& getShelf() const noexcept { return shelf; }
     const Stage& getHighPass() const noexcept { return highPass; }
+
+    // For kernels that run several filters side by side.
+    Stage& getShelfForProcessing() noexcept { return shelf; }
+    Stage& getHighPassForProcessing() noexcept { return highPass; }
 
 private:
     Stage shelf;

@@ -1,6 +1,7 @@
 #include "dsp/MeteringEngine.h"
 
 #include "dsp/Decibels.h"
+#include "dsp/simd/KernelChoice.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,6 +88,16 @@ void MeteringEngine::prepare (double newSampleRate, const ChannelMap& map, const
     inputFilters = makeFilters();
     inputRing.assign (ringSize, 0.0);
 
+    wideLoudness = KernelChoice::active() == KernelChoice::Level::avx2;
+    if (wideLoudness)
+        loudnessKernels = avx2LoudnessKernels();
+    const auto lanes = mainChannels.size();
+    laneFilters.assign (lanes, 0);
+    laneInputs.assign (lanes, nullptr);
+    laneShelves.assign (lanes, nullptr);
+    laneHighPasses.assign (lanes, nullptr);
+    laneSums.assign (lanes, 0.0);
+
     truePeakMeter.prepare (sampleRate, totalChannels);
 
     reset (true);
@@ -149,34 +160,63 @@ void MeteringEngine::feedLoudness (std::vector<KWeightingFilter>& filters, doubl
     const auto bufferChannels = buffer.getNumChannels();
 
     // Channel by channel up to each 100 ms block boundary: the same sums as a
-    // sample-by-sample walk, with each filter's state kept in registers.
+    // sample-by-sample walk, with each filter's state kept in registers (the
+    // wide kernel runs the channels side by side, four to a register).
     for (int start = 0; start < numSamples;)
     {
         const auto length = std::min (numSamples - start, blockLength - blockSamples);
 
-        for (size_t k = 0; k < channels; ++k)
+        if (wideLoudness)
         {
-            const auto channel = mainChannels[k];
-            if (channel < 0 || channel >= bufferChannels)
-                continue;
-
-            auto& filter = filters[k];
-            const auto* samples = buffer.getReadPointer (channel, start);
-            double sum = 0.0;
-            for (int i = 0; i < length; ++i)
+            int lanes = 0;
+            for (size_t k = 0; k < channels; ++k)
             {
-                const auto y = filter.processSample (samples[i]);
-                sum += y * y;
+                const auto channel = mainChannels[k];
+                if (channel < 0 || channel >= bufferChannels)
+                    continue;
+                laneFilters[static_cast<size_t> (lanes)] = k;
+                laneInputs[static_cast<size_t> (lanes)] = buffer.getReadPointer (channel, start);
+                laneShelves[static_cast<size_t> (lanes)] = &filters[k].getShelfForProcessing();
+                laneHighPasses[static_cast<size_t> (lanes)] = &filters[k].getHighPassForProcessing();
+                ++lanes;
             }
-
-            // A non-finite sample would stay in the filter's feedback for
-            // good: the filter starts afresh and the stretch counts as silence.
-            if (! std::isfinite (sum))
+            loudnessKernels.weightedSquares (laneInputs.data(), lanes, length, laneShelves.data(), laneHighPasses.data(),
+                                             laneSums.data());
+            for (size_t lane = 0; lane < static_cast<size_t> (lanes); ++lane)
             {
-                filter.reset();
-                continue;
+                const auto k = laneFilters[lane];
+                if (! std::isfinite (laneSums[lane]))
+                    filters[k].reset();
+                else
+                    blockSum += loudnessWeights[k] * laneSums[lane];
             }
-            blockSum += loudnessWeights[k] * sum;
+        }
+        else
+        {
+            for (size_t k = 0; k < channels; ++k)
+            {
+                const auto channel = mainChannels[k];
+                if (channel < 0 || channel >= bufferChannels)
+                    continue;
+
+                auto& filter = filters[k];
+                const auto* samples = buffer.getReadPointer (channel, start);
+                double sum = 0.0;
+                for (int i = 0; i < length; ++i)
+                {
+                    const auto y = filter.processSample (samples[i]);
+                    sum += y * y;
+                }
+
+                // A non-finite sample would stay in the filter's feedback for
+                // good: the filter starts afresh and the stretch counts as silence.
+                if (! std::isfinite (sum))
+                {
+                    filter.reset();
+                    continue;
+                }
+                blockSum += loudnessWeights[k] * sum;
+            }
         }
 
         blockSamples += length;

@@ -107,6 +107,7 @@ public:
     int getPeakHoldSamples() const noexcept { return peakHoldSamples; }
     double getSampleRate() const noexcept { return sampleRate; }
     const TruePeakMeter& getTruePeakMeter() const noexcept { return truePeakMeter; }
+    bool usesWideLoudnessKernel() const noexcept { return wideLoudness; }
 
 private:
     // Runs the K-weighting over the main channels into blockSum and calls
@@ -161,6 +162,14 @@ private:
     std::vector<int64_t> shortTermHistogram;
     double shortTermEnergyTotal = 0.0;
     int64_t shortTermCountTotal = 0;
+
+    // The wide K-weighting kernel and its per-call lists (sized in prepare).
+    bool wideLoudness = false;
+    LoudnessKernels loudnessKernels {};
+    std::vector<size_t> laneFilters;
+    std::vector<const double*> laneInputs;
+    std::vector<TransposedBiquad*> laneShelves, laneHighPasses;
+    std::vector<double> laneSums;
 
     // Input loudness.
     std::vector<KWeightingFilter> inputFilters;

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "dsp/ChannelMap.h"
+#include "dsp/KWeightingFilter.h"
+#include "dsp/MeteringEngine.h"
+#include "support/WideKernelTestSupport.h"
+
+using namespace WideKernelTestSupport;
+
+// The K-weighting of 1 to 16 channels side by side against each filter's own
+// processSample over stretches of odd lengths. The 38 Hz high-pass keeps
+// states far larger than its output, so a last-bit difference of a fused
+// multiply-add shows as up to about 1e-11 of a short stretch's small sum; the
+// states stay within 1e-12 and the whole signal's energy within 1e-12 of
+// itself, which moves a loudness reading by less than 1e-11 LU.
+TEST (LoudnessKernels, WideSumsEqualEachFiltersOwnForEveryChannelCount)
+{
+    if (! wideKernelsAvailable())
+        GTEST_SKIP() << "no wide kernels on this processor";
+
+    const auto kernels = avx2LoudnessKernels();
+    for (int channels = 1; channels <= 16; ++channels)
+    {
+        SCOPED_TRACE (testing::Message() << channels << " channels");
+        std::vector<KWeightingFilter> wide (static_cast<size_t> (channels)), plain (static_cast<size_t> (channels));
+        for (auto* filters : { &wide, &plain })
+            for (auto& filter : *filters)
+                filter.prepare (48000.0);
+
+        const auto input = programMaterial (channels, 6000, 1.0, 80u + static_cast<unsigned> (channels));
+        std::vector<const double*> inputs (static_cast<size_t> (channels));
+        std::vector<TransposedBiquad*> shelves, highPasses;
+        for (auto& filter : wide)
+        {
+            shelves.push_back (&filter.getShelfForProcessing());
+            highPasses.push_back (&filter.getHighPassForProcessing());
+        }
+        std::vector<double> sums (static_cast<size_t> (channels));
+
+        std::vector<double> wideTotal (static_cast<size_t> (channels)), plainTotal (static_cast<size_t> (channels));
+        int start = 0;
+        for (int turn = 0; start < input.getNumSamples(); ++turn)
+        {
+            const int n = std::min (oddBlockLengths[turn % std::size (oddBlockLengths)], input.getNumSamples() - start);
+            for (int c = 0; c < channels; ++c)
+                inputs[static_cast<size_t> (c)] = input.getReadPointer (c, start);
+            kernels.weightedSquares (inputs.data(), channels, n, shelves.data(), highPasses.data(), sums.data());
+
+            for (int c = 0; c < channels; ++c)
+            {
+                double sum = 0.0;
+                for (int i = 0; i < n; ++i)
+                {
+                    const double y = plain[static_cast<size_t> (c)].processSample (inputs[static_cast<size_t> (c)][i]);
+                    sum += y * y;
+                }
+                wideTotal[static_cast<size_t> (c)] += sums[static_cast<size_t> (c)];
+                plainTotal[static_cast<size_t> (c)] += sum;
+                const auto& a = wide[static_cast<size_t> (c)].getHighPass();
+                const auto& b = plain[static_cast<size_t> (c)].getHighPass();
+                EXPECT_NEAR (a.s1, b.s1, 1.0e-12);
+                EXPECT_NEAR (a.s2, b.s2, 1.0e-12);
+            }
+            start += n;
+        }
+        for (int c = 0; c < channels; ++c)
+            EXPECT_NEAR (wideTotal[static_cast<size_t> (c)] / plainTotal[static_cast<size_t> (c)], 1.0, 1.0e-12);
+    }
+}
+
+// The metering engine on the wide kernel reads what it reads on the plain one.
+TEST (LoudnessKernels, EngineReadsTheSameLoudnessOnEitherPath)
+{
+    if (! wideKernelsAvailable())
+        GTEST_SKIP() << "no wide kernels on this processor";
+
+    for (int channels : { 1, 2, 6, 12, 16 })
+    {
+        SCOPED_TRACE (testing::Message() << channels << " channels");
+        const auto map = ChannelMap::fromChannelCount (channels);
+        const std::vector<int> groups (static_cast<size_t> (channels), 0);
+        const std::vector<double> weights (static_cast<size_t> (channels), 1.0);
+        MeteringEngine wide, plain;
+        wide.prepare (48000.0, map, groups, weights);
+        {
+            const KernelChoice::ScopedLimit plainOnly (KernelChoice::Level::plain);
+            plain.prepare (48000.0, map, groups, weights);
+        }
+        ASSERT_TRUE (wide.usesWideLoudnessKernel());
+        ASSERT_FALSE (plain.usesWideLoudnessKernel());
+
+        const auto input = programMaterial (channels, 48000 * 4, 0.8, 90u);
+        int start = 0;
+        for (int turn = 0; start < input.getNumSamples(); ++turn)
+        {
+            const int n = std::min (8 * oddBlockLengths[turn % std::size (oddBlockLengths)] + 1, input.getNumSamples() - start);
+            const juce::AudioBuffer<double> block (const_cast<double* const*> (input.getArrayOfReadPointers()), channels, start, n);
+            wide.processOutputBlock (block, n);
+            plain.processOutputBlock (block, n);
+            wide.processInputBlock (block, n);
+            plain.processInputBlock (block, n);
+            start += n;
+        }
+        EXPECT_GT (plain.getIntegratedLoudness(), -40.0f);
+        EXPECT_FLOAT_EQ (wide.getIntegratedLoudness(), plain.getIntegratedLoudness());
+        EXPECT_FLOAT_EQ (wide.getLoudnessRange(), plain.getLoudnessRange());
+        EXPECT_FLOAT_EQ (wide.getOutputShortTermLufs(), plain.getOutputShortTermLufs());
+        EXPECT_FLOAT_EQ (wide.getInputShortTermLufs(), plain.getInputShortTermLufs());
+    }
+}
