@@ -74,7 +74,8 @@ click_at() {
     xdotool mousemove $(( ex + $1 )) $(( ey + $2 ))
     sleep 0.2
     xdotool click 1
-    sleep 0.4
+    # Time for the click's work and the repaint, with room for a busy machine.
+    sleep 0.8
 }
 click_title() { click_at 390 25; }
 row_y() { echo $(( 13 + 28 + 19 * $1 + 9 )); }
