@@ -327,7 +327,10 @@ void MPresetManager::renameFolder (const juce::File& folder, const juce::String&
     if (samePath (target, folder) || ! PresetNames::isDirectlyInside (target, parent))
         return;
 
-    if (! PresetMoves::isFreeFor (folder, target))
+    // The favourites node holds the root's "FAV" in any letter case: a real
+    // folder there could never be listed.
+    const bool favouritesName = target.getFullPathName().equalsIgnoreCase (favouritesFolder.getFullPathName());
+    if (favouritesName || ! PresetMoves::isFreeFor (folder, target))
     {
         BrowserAlerts::showWarning ("Rename Folder", "A folder with that name already exists.");
         return;

@@ -261,6 +261,15 @@ TEST_F (PresetRenameAndDeleteTest, FolderRenameRefusesTakenNames)
     EXPECT_TRUE (root.getChildFile ("Live/Pads").isDirectory());
     EXPECT_TRUE (root.getChildFile ("Live/Keys/Rhodes.K48Preset").existsAsFile());
 
+    // The favourites node's name in the root is taken.
+    ASSERT_TRUE (root.getChildFile ("Drums").createDirectory());
+    showFolder ("Drums");
+    browser->renameSelected ("fav");
+    EXPECT_EQ (warningsSoFar(), "Rename Folder | A folder with that name already exists.");
+    EXPECT_TRUE (root.getChildFile ("Drums").isDirectory());
+    EXPECT_FALSE (root.getChildFile ("fav").exists());
+
+    showFolder ("Live/Keys");
     browser->renameSelected ("~/E-Pianos.");
     EXPECT_EQ (warningsSoFar(), "");
     EXPECT_TRUE (root.getChildFile ("Live/E-Pianos/Rhodes.K48Preset").existsAsFile());
