@@ -12,6 +12,7 @@
 #include "editor/PluginEditorTestSupport.h"
 #include "editor/WidgetTestSupport.h"
 #include "presets/BrowserAlerts.h"
+#include "presets/FavouritesSettings.h"
 #include "presets/MPresetManager.h"
 #include "processor/Identifiers.h"
 #include "processor/PluginProcessor.h"
@@ -32,6 +33,11 @@ struct BrowserFixture : ::testing::Test
     void SetUp() override
     {
         EditorTestSupport::clearPresetRoot();
+        // Favourites outlive a browser (that is their point): every test
+        // starts without any.
+        const auto favourites = FavouritesSettings::file();
+        ASSERT_TRUE (favourites.getFullPathName().contains ("k48vorl-test-home"));
+        favourites.deleteFile();
         processor = std::make_unique<PluginProcessor>();
         root = PresetStore::getPresetRoot();
         previousHandler = BrowserAlerts::setWarningHandler (
