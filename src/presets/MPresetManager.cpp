@@ -15,13 +15,6 @@ namespace
 constexpr float referenceWidth = 390.0f;
 constexpr float referenceHeight = 288.5f;
 constexpr int titleRowReferenceHeight = 22;
-
-// The integer the text begins with, as the state stores the dot: blanks
-// skipped, an optional sign, the leading digits; 0 when there are none.
-int leadingInteger (const juce::String& text)
-{
-    return text.getIntValue();
-}
 } // namespace
 
 MPresetManager::MPresetManager (PluginProcessor& processorToUse)
@@ -69,7 +62,10 @@ MPresetManager::MPresetManager (PluginProcessor& processorToUse)
 
     setBrowserOpen (false);
 
-    processor.redDotPending = leadingInteger (processor.getStateEntry (redDotStateKey, extraTypeName).toString());
+    // The integer the stored text begins with (blanks skipped, an optional
+    // sign, the leading digits; 0 when there are none). A state that never
+    // held the entry reads "-1" and shows the dot at once.
+    processor.redDotPending = processor.getStateEntry (redDotStateKey, extraTypeName).toString().getIntValue();
     refreshPresetNameFromState();
 }
 
@@ -275,12 +271,12 @@ void MPresetManager::setTheme (PhosphorTheme* newTheme)
     folderTree.setTheme (newTheme);
 
     if (theme != nullptr)
-        applyScrollBarColours (folderTree, folderTree.getViewport());
+        applyScrollBarColours (folderTree.getViewport());
 
     treeLookAndFeel.theme = newTheme;
 
     if (theme != nullptr)
-        applyScrollBarColours (fileList, fileList.getViewport());
+        applyScrollBarColours (fileList.getViewport());
 
     LAFs::ButtonLAF* const buttonLafs[] = {
         &newFolderLookAndFeel, &deleteLookAndFeel, &renameLookAndFeel, &closeLookAndFeel, &prevLookAndFeel,
@@ -306,7 +302,7 @@ void MPresetManager::setTheme (PhosphorTheme* newTheme)
     repaint();
 }
 
-void MPresetManager::applyScrollBarColours (juce::Component&, juce::Viewport* viewport)
+void MPresetManager::applyScrollBarColours (juce::Viewport* viewport)
 {
     if (viewport == nullptr)
         return;

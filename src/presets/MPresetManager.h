@@ -202,7 +202,7 @@ private:
     void hideInlinePanels();
     int titleHeight() const { return titleButton.getHeight(); }
     juce::Rectangle<int> dotArea() const;
-    void applyScrollBarColours (juce::Component& scrolling, juce::Viewport* viewport);
+    void applyScrollBarColours (juce::Viewport* viewport);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MPresetManager)
 };
