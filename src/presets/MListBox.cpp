@@ -30,3 +30,11 @@ bool MListBox::keyPressed (const juce::KeyPress& key)
         onKeyPress (key);
     return true;
 }
+
+void MListBox::colourChanged()
+{
+    juce::ListBox::colourChanged();
+    setOpaque (false);
+    if (auto* viewport = getViewport())
+        viewport->setOpaque (false);
+}

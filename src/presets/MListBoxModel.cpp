@@ -18,6 +18,16 @@ bool isListablePreset (const juce::File& file)
     return ! file.getFileName().startsWithChar ('.') && file.hasFileExtension (presetExtension);
 }
 
+// A five-pointed star filling most of the square, point up: the black star
+// (filled) or the white star (outlined) of the font it stands in for.
+juce::Path makeStarPath (juce::Rectangle<float> square)
+{
+    juce::Path path;
+    const auto outer = square.getWidth() * 0.45f;
+    path.addStar (square.getCentre(), 5, outer * 0.4f, outer);
+    return path;
+}
+
 int starMargin (int rowHeight)
 {
     return juce::jmax (rowHeight / 8, 2);
@@ -60,10 +70,19 @@ void MListBoxModel::paintListBoxItem (int row, juce::Graphics& g, int width, int
     const auto star = starArea (height);
     const bool favourite = isFavourite (file);
 
-    g.setColour (favourite ? juce::Colour (0xffffff00) : c);
-    g.setFont (JuceCompat::makeDefaultFont ((float) height * 1.1f));
-    g.drawFittedText (juce::String::charToString (favourite ? (juce::juce_wchar) 0x2605 : (juce::juce_wchar) 0x2606),
-                      star, juce::Justification::centred, 1);
+    // Drawn as a path: the theme's typeface, the default one while an editor
+    // is open, has no star glyphs.
+    const auto starPath = makeStarPath (star.toFloat());
+    if (favourite)
+    {
+        g.setColour (juce::Colour (0xffffff00));
+        g.fillPath (starPath);
+    }
+    else
+    {
+        g.setColour (c);
+        g.strokePath (starPath, juce::PathStrokeType (1.0f, juce::PathStrokeType::mitered));
+    }
 
     const int x = star.getRight() + juce::jmax (height / 6, 6);
     g.setColour (c);
@@ -217,7 +236,9 @@ void MListBoxModel::saveFavourites()
     const auto merged = FavouritesSettings::applyChanges (FavouritesSettings::readStored (*settingsFile),
                                                           storedFavourites, favourites);
     settingsFile->setValue (FavouritesSettings::favouritesKey(), FavouritesSettings::join (merged));
-    settingsFile->saveIfNeeded();
+    // Written at once, even when this object's copy already held that text,
+    // so the next instance to change a favourite reads this change.
+    settingsFile->save();
     favourites = merged;
     storedFavourites = merged;
 }

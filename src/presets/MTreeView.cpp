@@ -73,3 +73,9 @@ bool MTreeView::keyPressed (const juce::KeyPress& key)
         onKeyPress (key);
     return true;
 }
+
+void MTreeView::colourChanged()
+{
+    juce::TreeView::colourChanged();
+    setOpaque (false);
+}

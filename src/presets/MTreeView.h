@@ -31,6 +31,8 @@ public:
     void paint (juce::Graphics& g) override;
     void paintOverChildren (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress& key) override;
+    // Never opaque, whatever the background colour: nothing fills the tree.
+    void colourChanged() override;
 
     std::function<bool (const juce::KeyPress&)> onKeyPress;
     PhosphorTheme* theme = nullptr;

@@ -49,6 +49,39 @@ void deselectRecursively (juce::TreeViewItem& item)
         deselectRecursively (*item.getSubItem (i));
 }
 
+// Which folders of a branch are open, by path. The framework's openness XML
+// leaves out fully open items when the tree opens items by default, and
+// listed items start closed here, so it would close what was open; this
+// keeps every open folder open and every other one closed.
+struct OpenFolders
+{
+    explicit OpenFolders (const MTreeViewItem& branch) { collect (branch); }
+
+    void restore (MTreeViewItem& branch) const
+    {
+        const bool wasOpen = paths.contains (branch.folder.getFullPathName());
+        branch.setOpen (wasOpen);
+        if (! wasOpen)
+            return;
+        for (int i = 0; i < branch.getNumSubItems(); ++i)
+            if (auto* sub = dynamic_cast<MTreeViewItem*> (branch.getSubItem (i)))
+                restore (*sub);
+    }
+
+private:
+    void collect (const MTreeViewItem& item)
+    {
+        if (! item.isOpen())
+            return;
+        paths.add (item.folder.getFullPathName());
+        for (int i = 0; i < item.getNumSubItems(); ++i)
+            if (auto* sub = dynamic_cast<const MTreeViewItem*> (item.getSubItem (i)))
+                collect (*sub);
+    }
+
+    juce::StringArray paths;
+};
+
 // The work of refreshFolderItemsAsync once its turn has come.
 void refreshPresetRootBranch (MTreeView& tree, const juce::File& folderToShow)
 {
@@ -60,21 +93,22 @@ void refreshPresetRootBranch (MTreeView& tree, const juce::File& folderToShow)
     if (presetRoot == nullptr)
         return;
 
+    const OpenFolders openBefore (*presetRoot);
+
+    presetRoot->setOpen (true);
+    presetRoot->clearSubItems();
+    presetRoot->itemOpennessChanged (true);
+    presetRoot->treeHasChanged();
+
+    if (auto* found = MTreeViewItem::findItemByPath (*presetRoot, folderToShow))
     {
-        const juce::TreeViewItem::OpennessRestorer restorer (*presetRoot);
-
-        presetRoot->setOpen (true);
-        presetRoot->clearSubItems();
-        presetRoot->itemOpennessChanged (true);
-        presetRoot->treeHasChanged();
-
-        if (auto* found = MTreeViewItem::findItemByPath (*presetRoot, folderToShow))
-        {
-            found->setOpen (true);
-            found->setSelected (true, true);
-            tree.scrollToKeepItemVisible (found);
-        }
+        found->setOpen (true);
+        found->setSelected (true, true);
+        tree.scrollToKeepItemVisible (found);
     }
+
+    // What was closed before closes again, the found folder included.
+    openBefore.restore (*presetRoot);
 
     if (auto* parent = tree.getParentComponent())
         parent->resized();
@@ -338,12 +372,11 @@ void MTreeViewItem::refreshFolderItemsAsync (const juce::File& folderToShow)
 
 void MTreeViewItem::refreshAndSelectFolder (const juce::File&)
 {
-    {
-        const OpennessRestorer restorer (*this);
-        setOpen (true);
-        clearSubItems();
-        itemOpennessChanged (true);
-    }
+    const OpenFolders openBefore (*this);
+    setOpen (true);
+    clearSubItems();
+    itemOpennessChanged (true);
+    openBefore.restore (*this);
     treeHasChanged();
 
     setOpen (true);

@@ -8,14 +8,44 @@ bool isAsciiDigit (juce::juce_wchar c)
     return c >= '0' && c <= '9';
 }
 
-// ASCII letters fold by arithmetic, so no locale (the Turkish dotted and
-// dotless I among them) changes their order; other letters through the
-// framework's case table.
+// Lower case from a fixed table: ASCII, Latin-1, Latin Extended-A, Greek and
+// basic Cyrillic capitals; every other character stays as it is. The C
+// library's towlower (which the framework's case functions call) follows the
+// process's locale, so two hosts could order the same folders differently.
 juce::juce_wchar foldCase (juce::juce_wchar c)
 {
-    if (c < 0x80)
-        return (c >= 'A' && c <= 'Z') ? c + ('a' - 'A') : c;
-    return juce::CharacterFunctions::toLowerCase (c);
+    const auto inRange = [c] (juce::juce_wchar first, juce::juce_wchar last) { return c >= first && c <= last; };
+    const bool even = (c & 1) == 0;
+
+    if (inRange ('A', 'Z'))
+        return c + 0x20;
+    if (c < 0xc0)
+        return c;
+    if (inRange (0xc0, 0xde) && c != 0xd7)
+        return c + 0x20;
+    if ((inRange (0x100, 0x12f) || inRange (0x132, 0x137) || inRange (0x14a, 0x177)) && even)
+        return c + 1;
+    if ((inRange (0x139, 0x148) || inRange (0x179, 0x17e)) && ! even)
+        return c + 1;
+    if (c == 0x130)
+        return 'i';
+    if (c == 0x178)
+        return 0xff;
+    if (inRange (0x391, 0x3a9) && c != 0x3a2)
+        return c + 0x20;
+    if (c == 0x386)
+        return 0x3ac;
+    if (inRange (0x388, 0x38a))
+        return c + 0x25;
+    if (c == 0x38c)
+        return 0x3cc;
+    if (inRange (0x38e, 0x38f))
+        return c + 0x3f;
+    if (inRange (0x400, 0x40f))
+        return c + 0x50;
+    if (inRange (0x410, 0x42f))
+        return c + 0x20;
+    return c;
 }
 
 struct DigitRun

@@ -7,6 +7,6 @@
 // character with letter case folded. Returns -1, 0 or 1.
 //
 // Runs of any length compare exactly (by their length without leading zeros,
-// then digit by digit), and neither the digit test nor the case folding
-// depends on the process's C locale.
+// then digit by digit). Digits are the ASCII ones; case folding uses a fixed
+// table (ASCII, Latin, Greek, Cyrillic), so no locale changes the order.
 int naturalCompare (const juce::String& a, const juce::String& b);
