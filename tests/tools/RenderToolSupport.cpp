@@ -63,6 +63,37 @@ void writeAudioFile (const juce::File& file, const juce::AudioBuffer<float>& aud
     writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
 }
 
+void writeWavFileWithMask (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate,
+                           juce::uint32 channelMask)
+{
+    // The framework writes a set's speakers as mask bits (type = bit + 1) and
+    // writes no mask for discrete channels.
+    juce::AudioChannelSet speakers;
+    for (int bit = 0; bit < 32; ++bit)
+        if ((channelMask >> bit) & 1u)
+            speakers.addChannel (static_cast<juce::AudioChannelSet::ChannelType> (bit + 1));
+    if (channelMask == 0)
+        speakers = juce::AudioChannelSet::discreteChannels (audio.getNumChannels());
+
+    file.deleteFile();
+    juce::WavAudioFormat wav;
+    auto stream = file.createOutputStream();
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), sampleRate, speakers, 32, {}, 0));
+    if (writer == nullptr)
+        return;
+    stream.release();
+    writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+}
+
+juce::uint32 readChannelMask (const juce::File& file)
+{
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+    if (reader == nullptr)
+        return 0;
+    return (juce::uint32) reader->metadataValues.getValue ("ChannelMask", "0").getLargeIntValue();
+}
+
 ChannelPeak findPeak (const juce::AudioBuffer<float>& audio, int channel)
 {
     ChannelPeak peak;
@@ -108,6 +139,39 @@ std::optional<LoudnessMeasurement> measureStereoLoudness (const juce::AudioBuffe
     return measured;
 #else
     juce::ignoreUnused (audio, sampleRate);
+    return std::nullopt;
+#endif
+}
+std::optional<double> measureIntegratedLoudness (const juce::AudioBuffer<float>& audio, double sampleRate,
+                                                 const juce::String& channelClasses)
+{
+#if K48_HAVE_EBUR128
+    const auto channels = audio.getNumChannels();
+    if (channelClasses.length() != channels)
+        return std::nullopt;
+
+    auto* state = ebur128_init ((unsigned int) channels, (unsigned long) sampleRate, EBUR128_MODE_I);
+    if (state == nullptr)
+        return std::nullopt;
+    for (int channel = 0; channel < channels; ++channel)
+    {
+        const auto kind = channelClasses[channel];
+        ebur128_set_channel (state, (unsigned int) channel,
+                             kind == 'S' ? EBUR128_LEFT_SURROUND : kind == 'L' ? EBUR128_UNUSED : EBUR128_LEFT);
+    }
+
+    std::vector<float> interleaved ((size_t) audio.getNumSamples() * (size_t) channels);
+    for (int i = 0; i < audio.getNumSamples(); ++i)
+        for (int channel = 0; channel < channels; ++channel)
+            interleaved[(size_t) i * (size_t) channels + (size_t) channel] = audio.getSample (channel, i);
+    ebur128_add_frames_float (state, interleaved.data(), (size_t) audio.getNumSamples());
+
+    double integrated = -100.0;
+    ebur128_loudness_global (state, &integrated);
+    ebur128_destroy (&state);
+    return integrated;
+#else
+    juce::ignoreUnused (audio, sampleRate, channelClasses);
     return std::nullopt;
 #endif
 }

@@ -35,6 +35,14 @@ enum class FileFormat
 void writeAudioFile (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate,
                      FileFormat format, int bitsPerSample);
 
+// A 32-bit float WAV file whose header carries this WAVE channel mask (one bit
+// per channel), or no mask at all when it is 0.
+void writeWavFileWithMask (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate,
+                           juce::uint32 channelMask);
+
+// The WAVE channel mask of a file, 0 when it has none.
+juce::uint32 readChannelMask (const juce::File& file);
+
 // Largest absolute sample and where it is, on one channel.
 struct ChannelPeak
 {
@@ -54,4 +62,10 @@ struct LoudnessMeasurement
     double shortTermLufs = -100.0;
 };
 std::optional<LoudnessMeasurement> measureStereoLoudness (const juce::AudioBuffer<float>& audio, double sampleRate);
+
+// BS.1770 integrated loudness by the independent meter, one weight class per
+// channel: 'F' front (1.0), 'S' surround (1.41), 'H' height (1.0), 'L' LFE
+// (not counted). Nothing when the meter is not available in this build.
+std::optional<double> measureIntegratedLoudness (const juce::AudioBuffer<float>& audio, double sampleRate,
+                                                 const juce::String& channelClasses);
 } // namespace RenderToolSupport

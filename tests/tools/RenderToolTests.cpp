@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 using namespace RenderToolSupport;
 
@@ -272,6 +273,106 @@ TEST_F (RenderToolTest, DoublePrecisionWritesTheSameFileAsSinglePrecision)
 }
 
 //==============================================================================
+// A file's channels are taken by its WAVE channel mask, or in the standard
+// file order when it has none, whatever order the framework numbers the
+// layout's channels in. For every layout chosen by count, a tone on each file
+// channel in turn: the readouts show that channel's group (by where the
+// clipping is counted; an LFE is not clipped and shows in the LFE peak) and
+// weight (the integrated loudness against an independent meter told the
+// channel's class), and the tone comes back on the same file channel, in a
+// file that keeps the input's mask.
+TEST_F (RenderToolTest, FileChannelsAreTakenByTheirMaskOrTheStandardFileOrder)
+{
+    struct Case
+    {
+        const char* layout;
+        juce::uint32 mask; // 0: no mask
+        const char* classes; // per file channel: F front, S surround, H height, L LFE
+    };
+    const Case cases[] = {
+        { "mono", 0, "F" },
+        { "stereo", 0, "FF" },
+        { "lcr", 0x7, "FFF" },
+        { "quad", 0x33, "FFSS" },
+        { "5.0", 0x37, "FFFSS" },
+        { "5.1", 0x3F, "FFFLSS" },
+        { "5.1", 0x60F, "FFFLSS" },          // the surround pair named as sides
+        { "7.0", 0x637, "FFFSSSS" },
+        { "7.1", 0x63F, "FFFLSSSS" },
+        { "7.1.2", 0x563F, "FFFLSSSSHH" },    // tops named as the top front pair
+        { "7.1.4", 0x2D63F, "FFFLSSSSHHHH" },
+        { "7.1.4", 0, "FFFLSSSSHHHH" },
+        { "9.1.6", 0, "FFFLSSSSSSHHHHHH" },
+    };
+
+    constexpr int frames = 48000;
+    constexpr float level = 0.5f;
+    for (const auto& c : cases)
+    {
+        const int channels = (int) std::strlen (c.classes);
+        for (int toneChannel = 0; toneChannel < channels; ++toneChannel)
+        {
+            SCOPED_TRACE (juce::String (c.layout) + " mask 0x" + juce::String::toHexString ((int) c.mask) + ", tone on file channel "
+                          + juce::String (toneChannel + 1));
+            const auto kind = c.classes[toneChannel];
+
+            juce::AudioBuffer<float> input (channels, frames);
+            input.clear();
+            for (int i = 0; i < frames; ++i)
+                input.setSample (toneChannel, i, level * (float) std::sin (juce::MathConstants<double>::twoPi * 997.0 * i / sampleRate));
+            const auto inputFile = file ("tone.wav"), outputFile = file ("tone-out.wav");
+            writeWavFileWithMask (inputFile, input, sampleRate, c.mask);
+
+            const auto run = runTool ({ inputFile.getFullPathName(), outputFile.getFullPathName(), "--drive", "12", "--json" }, true);
+            ASSERT_EQ (run.exitCode, 0) << run.output;
+            const auto json = parseJson (run.output);
+            EXPECT_EQ (json["layout"].toString(), c.layout);
+
+            // Clipping shows only in the tone channel's own group.
+            for (const auto& [group, key] : { std::pair { 'F', "clipShareFront" }, std::pair { 'S', "clipShareSurround" },
+                                              std::pair { 'H', "clipShareHeight" } })
+            {
+                if (kind == group)
+                    EXPECT_GT ((double) json[key], 0.5) << key;
+                else
+                    EXPECT_EQ ((double) json[key], 0.0) << key;
+            }
+            if (kind == 'L')
+            {
+                EXPECT_EQ ((double) json["clipPercent"], 0.0);
+                EXPECT_NEAR ((double) json["lfePeakDb"], toDb (level), 0.1);
+                EXPECT_FALSE ((bool) json["loudnessValid"]) << "an LFE alone carries no loudness";
+            }
+            else
+            {
+                EXPECT_GT ((double) json["clipPercent"], 0.0);
+            }
+
+            const auto output = readAudioFile (outputFile);
+            ASSERT_TRUE (output.has_value());
+            for (int channel = 0; channel < channels; ++channel)
+            {
+                const auto peak = findPeak (output->audio, channel).magnitude;
+                if (channel == toneChannel)
+                    EXPECT_GT (peak, 0.45f) << "the tone comes back on its own file channel";
+                else
+                    EXPECT_LT (peak, 1.0e-6f) << "file channel " << channel + 1 << " stays silent";
+            }
+            if (channels > 2) // the framework writes no mask for mono and stereo
+            {
+                EXPECT_EQ (readChannelMask (outputFile), c.mask);
+            }
+
+            const auto reference = measureIntegratedLoudness (output->audio, sampleRate, c.classes);
+            if (kind != 'L' && reference.has_value())
+            {
+                EXPECT_NEAR ((double) json["integratedLufs"], *reference, 0.1);
+            }
+        }
+    }
+}
+
+//==============================================================================
 // Every refusal exits non-zero and leaves nothing behind: no output file, no
 // temporary file, and an existing file under the output's name untouched.
 TEST_F (RenderToolTest, ErrorsExitNonZeroAndWriteNothing)
@@ -283,6 +384,23 @@ TEST_F (RenderToolTest, ErrorsExitNonZeroAndWriteNothing)
     writeAudioFile (nineChannels, noise (9, 4800, 0.5f, 4), sampleRate, FileFormat::wav, 24);
     const auto sixChannels = file ("six.wav");
     writeAudioFile (sixChannels, noise (6, 4800, 0.5f, 5), sampleRate, FileFormat::wav, 24);
+
+    // Eight channels whose mask says 7.1 SDDS (front centre pair, no sides),
+    // and twelve whose mask names only the eight speakers of 7.1.
+    const auto sdds = file ("sdds.wav");
+    writeWavFileWithMask (sdds, noise (8, 4800, 0.5f, 6), sampleRate, 0xFF);
+    const auto maskTooShort = file ("mask-short.wav");
+    writeWavFileWithMask (maskTooShort, noise (12, 4800, 0.5f, 8), sampleRate, 0x2D63F);
+    {
+        // The mask of a 7.1.4 file, rewritten in its header to that of 7.1.
+        juce::MemoryBlock bytes;
+        maskTooShort.loadFileAsData (bytes);
+        auto* data = static_cast<char*> (bytes.getData());
+        const auto* fmt = std::search (data, data + bytes.getSize(), "fmt ", "fmt " + 4);
+        const juce::uint32 mask = 0x63F;
+        std::memcpy (data + (fmt - data) + 8 + 20, &mask, 4);
+        maskTooShort.replaceWithData (bytes.getData(), bytes.getSize());
+    }
 
     const auto garbage = file ("garbage.wav");
     garbage.replaceWithText ("this is not audio at all");
@@ -321,6 +439,8 @@ TEST_F (RenderToolTest, ErrorsExitNonZeroAndWriteNothing)
         { "input cut short (AIFF)", { truncatedAiff.getFullPathName(), out }, 1 },
         { "unsupported channel count", { nineChannels.getFullPathName(), out }, 1 },
         { "layout the plug-in refuses", { sixChannels.getFullPathName(), out, "--layout", "6.0" }, 1 },
+        { "mask that does not fit the layout", { sdds.getFullPathName(), out }, 1 },
+        { "mask naming fewer speakers than channels", { maskTooShort.getFullPathName(), out }, 1 },
         { "layout of another size", { good.getFullPathName(), out, "--layout", "5.1" }, 1 },
         { "unknown layout", { good.getFullPathName(), out, "--layout", "5.3" }, 2 },
         { "drive above range", { good.getFullPathName(), out, "--drive", "18.5" }, 2 },
@@ -358,6 +478,10 @@ TEST_F (RenderToolTest, ErrorsExitNonZeroAndWriteNothing)
     EXPECT_TRUE (damaged.output.contains ("is damaged: its header promises 1440000 frames, the file holds "
                                           + juce::String (framesHeld) + "\n"))
         << damaged.output;
+
+    const auto unfit = runTool ({ sdds.getFullPathName(), out }, true);
+    EXPECT_TRUE (unfit.output.contains ("layout 7.1: the file's channel mask 0x000000FF (FL FR FC LFE BL BR FLC FRC) does not fit"))
+        << unfit.output;
 
     // A failed render keeps an existing file under the output's name as it was.
     const auto existing = file ("existing.wav");

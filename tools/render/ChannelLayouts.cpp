@@ -62,6 +62,15 @@ std::optional<NamedLayout> forName (const juce::String& name, int numChannels)
     return std::nullopt;
 }
 
+std::vector<NamedLayout> defaultLayouts()
+{
+    std::vector<NamedLayout> layouts;
+    for (const auto& entry : layoutTable)
+        if (entry.defaultForItsCount)
+            layouts.push_back ({ entry.name, entry.create() });
+    return layouts;
+}
+
 juce::StringArray knownNames()
 {
     juce::StringArray names;

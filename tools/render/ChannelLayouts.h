@@ -3,9 +3,10 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <optional>
+#include <vector>
 
-// Speaker layouts by name and by channel count. The file's channels are taken
-// in order as the layout's channels, in the framework's channel order.
+// Speaker layouts by name and by channel count. Which file channel is which of
+// the layout's speakers is FileChannelOrder's business.
 namespace ChannelLayouts
 {
 struct NamedLayout
@@ -25,4 +26,7 @@ std::optional<NamedLayout> forName (const juce::String& name, int numChannels);
 
 // Every name forName knows, for the help text and error messages.
 juce::StringArray knownNames();
+
+// The layouts chosen by channel count, in the order forChannelCount lists them.
+std::vector<NamedLayout> defaultLayouts();
 } // namespace ChannelLayouts

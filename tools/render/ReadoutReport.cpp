@@ -95,6 +95,7 @@ juce::String formatReadoutText (const RenderFacts& facts, const RenderReadouts& 
          << "  output    " << facts.outputPath << "\n"
          << "  audio     " << juce::String (facts.sampleRate, 0) << " Hz, " << facts.channels << " channels ("
          << facts.layout << "), " << facts.frames << " frames (" << fixed (seconds, 3) << " s)\n"
+         << "  channels  " << facts.channelOrder.joinIntoString (", ") << "\n"
          << "  host      " << facts.blockSize << "-sample blocks, " << (facts.doublePrecision ? "64" : "32")
          << "-bit processing, latency " << facts.latencySamples << " samples ("
          << (facts.latencyCompensated ? "compensated" : "not compensated") << ")\n"
@@ -134,6 +135,7 @@ juce::String formatReadoutJson (const RenderFacts& facts, const RenderReadouts& 
     json.integer ("channels", facts.channels);
     json.integer ("frames", facts.frames);
     json.string ("layout", facts.layout);
+    json.string ("channelOrder", facts.channelOrder.joinIntoString (", "));
     json.integer ("blockSize", facts.blockSize);
     json.string ("precision", facts.doublePrecision ? "64-bit" : "32-bit");
     json.integer ("latencySamples", facts.latencySamples);

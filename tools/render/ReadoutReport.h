@@ -13,6 +13,7 @@ struct RenderFacts
     int channels = 0;
     juce::int64 frames = 0;
     juce::String layout;
+    juce::StringArray channelOrder; // "1 L", "2 R", ...: the speaker each file channel was played as
     int blockSize = 0;
     bool doublePrecision = false;
     int latencySamples = 0;

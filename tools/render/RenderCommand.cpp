@@ -3,6 +3,7 @@
 #include "AudioFiles.h"
 #include "ChannelLayouts.h"
 #include "DemoSignal.h"
+#include "FileChannelOrder.h"
 #include "OfflineHost.h"
 #include "ProgressBar.h"
 #include "ReadoutReport.h"
@@ -78,8 +79,14 @@ int runRenderCommand (const RenderOptions& options)
     if (! layout.has_value())
         return fail (layoutError);
 
+    const auto mapped = FileChannelOrder::mapFileChannels (layout->channels, numChannels,
+                                                           FileChannelOrder::readChannelMask (reader));
+    if (! mapped.mapping.has_value())
+        return fail ("layout " + layout->name + ": " + mapped.error);
+    const auto& channelOrder = *mapped.mapping;
+
     // Opened before anything is processed, so an unwritable target fails at once.
-    AudioFiles::OutputWavFile output (options.outputFile, reader.sampleRate, numChannels, reader.getChannelLayout());
+    AudioFiles::OutputWavFile output (options.outputFile, reader.sampleRate, numChannels, channelOrder.outputLayout);
     if (! output.isOpen())
         return fail (output.getError());
 
@@ -103,6 +110,7 @@ int runRenderCommand (const RenderOptions& options)
     {
         ProgressBar progress;
         rendered = renderThroughHost (reader, host, output, options.blockSize, options.compensateLatency,
+                                      channelOrder.layoutChannelOfFileChannel,
                                       [&progress] (juce::int64 done, juce::int64 total) { progress.update (done, total); });
     }
     const auto renderSeconds = (juce::Time::getMillisecondCounterHiRes() - started) * 0.001;
@@ -122,6 +130,7 @@ int runRenderCommand (const RenderOptions& options)
     facts.channels = numChannels;
     facts.frames = rendered.framesWritten;
     facts.layout = layout->name;
+    facts.channelOrder = FileChannelOrder::describeFileOrder (layout->channels, channelOrder);
     facts.blockSize = options.blockSize;
     facts.doublePrecision = options.doublePrecision;
     facts.latencySamples = rendered.latencySamples;

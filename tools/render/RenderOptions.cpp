@@ -1,6 +1,7 @@
 #include "RenderOptions.h"
 
 #include "ChannelLayouts.h"
+#include "FileChannelOrder.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -74,6 +75,33 @@ juce::String wrapList (const juce::StringArray& items, int firstColumn, int inde
         }
         text << item;
         column += item.length();
+    }
+    return text;
+}
+
+// Which file channel is which speaker, for every layout chosen by count:
+// one line per layout, "1 L  2 R  3 C ...", wrapped under its first entry.
+juce::String fileOrderTable()
+{
+    constexpr int width = 80, indent = 10;
+    juce::String text;
+    for (const auto& layout : ChannelLayouts::defaultLayouts())
+    {
+        FileChannelOrder::Mapping standard;
+        for (const auto type : FileChannelOrder::standardFileOrder (layout.channels))
+            standard.layoutChannelOfFileChannel.push_back (layout.channels.getChannelIndexForType (type));
+
+        auto line = "  " + layout.name.paddedRight (' ', indent - 2);
+        for (const auto& entry : FileChannelOrder::describeFileOrder (layout.channels, standard))
+        {
+            const auto lastLineLength = line.length() - line.lastIndexOfChar ('\n') - 1;
+            if (lastLineLength > indent && lastLineLength + 2 + entry.length() > width)
+                line << "\n" << juce::String::repeatedString (" ", indent);
+            else if (lastLineLength > indent)
+                line << "  ";
+            line << entry;
+        }
+        text << line << "\n";
     }
     return text;
 }
@@ -278,6 +306,14 @@ juce::String renderUsageText()
              "                        (in Bypass as well). The output always has the input's\n"
              "                        length.\n"
              "\n"
+             "File channels: a WAVE file's channel mask says which speaker each channel is;\n"
+             "a file without one is taken in the standard order for its layout (below).\n"
+             "Lrs Rrs are the mask's back pair (BL BR), Lss Rss its side pair (SL SR); a quad\n"
+             "or 5.x file may name its surround pair either way, a 7.1.2 file its tops as\n"
+             "TFL TFR. A mask that does not fit the layout is an error. The output keeps\n"
+             "the input's channel order and mask.\n"
+           + fileOrderTable()
+           + "\n"
              "Input and output:\n"
              "  --demo                render built-in demo material (8 s of drums, bass and\n"
              "                        pads, stereo, 48 kHz, peaking near 0 dBFS) instead of a file\n"

@@ -4,7 +4,7 @@
 
 RenderResult renderThroughHost (juce::AudioFormatReader& input, OfflineHost& host,
                                 AudioFiles::OutputWavFile& output, int blockSize, bool compensateLatency,
-                                const RenderProgress& progress)
+                                const std::vector<int>& layoutChannelOfFileChannel, const RenderProgress& progress)
 {
     RenderResult outcome;
     outcome.latencySamples = host.getLatencySamples();
@@ -16,7 +16,16 @@ RenderResult renderThroughHost (juce::AudioFormatReader& input, OfflineHost& hos
     const auto framesToProcess = inputFrames + latency;
     auto framesToDrop = latency;
 
+    // The host block in the layout's channel order, and the same samples seen
+    // in the file's order for reading and writing.
     juce::AudioBuffer<float> block (numChannels, blockSize);
+    std::vector<float*> fileOrder;
+    for (int channel = 0; channel < numChannels; ++channel)
+    {
+        const auto mapped = (size_t) channel < layoutChannelOfFileChannel.size() ? layoutChannelOfFileChannel[(size_t) channel] : channel;
+        fileOrder.push_back (block.getWritePointer (mapped));
+    }
+    juce::AudioBuffer<float> fileBlock (fileOrder.data(), numChannels, blockSize);
 
     for (juce::int64 position = 0; position < framesToProcess;)
     {
@@ -27,7 +36,7 @@ RenderResult renderThroughHost (juce::AudioFormatReader& input, OfflineHost& hos
         // as silent even after the plug-in has written into it.
         for (int channel = 0; channel < numChannels; ++channel)
             juce::FloatVectorOperations::clear (block.getWritePointer (channel), numFrames);
-        if (framesFromFile > 0 && ! input.read (&block, 0, framesFromFile, position, true, true))
+        if (framesFromFile > 0 && ! input.read (&fileBlock, 0, framesFromFile, position, true, true))
         {
             outcome.result = juce::Result::fail ("reading the input failed at frame " + juce::String (position));
             return outcome;
@@ -42,7 +51,7 @@ RenderResult renderThroughHost (juce::AudioFormatReader& input, OfflineHost& hos
         for (int channel = 0; channel < numChannels; ++channel)
             outcome.outputPeak = std::max (outcome.outputPeak, block.getMagnitude (channel, dropped, framesToWrite));
 
-        if (! output.write (block, dropped, framesToWrite))
+        if (! output.write (fileBlock, dropped, framesToWrite))
         {
             outcome.result = juce::Result::fail (output.getError());
             return outcome;

@@ -4,6 +4,7 @@
 #include "OfflineHost.h"
 
 #include <functional>
+#include <vector>
 
 // The render loop: the input in host-sized blocks through the prepared host,
 // the processed blocks into the output file. The output always has the
@@ -20,6 +21,8 @@ struct RenderResult
 
 using RenderProgress = std::function<void (juce::int64 framesDone, juce::int64 framesTotal)>;
 
+// layoutChannelOfFileChannel: for each file channel, the layout channel the
+// host plays it as; the output is written back in the file's order.
 RenderResult renderThroughHost (juce::AudioFormatReader& input, OfflineHost& host,
                                 AudioFiles::OutputWavFile& output, int blockSize, bool compensateLatency,
-                                const RenderProgress& progress);
+                                const std::vector<int>& layoutChannelOfFileChannel, const RenderProgress& progress);
