@@ -242,9 +242,26 @@ void ClipperEngine::processChannelFor (double* samples, int numSamples, ClipperC
     double inputPeak = 0.0;
     double outputPeak = 0.0;
     int64_t clipped = 0;
+    const bool wide = level == KernelChoice::Level::avx2;
 
     for (int i = 0; i < numSamples; ++i)
     {
+        // An idle channel (detector off, fade out) passes its samples at the
+        // drive gain alone until one reaches the detector's level: the wide
+        // kernel finds that sample four at a time.
+        if (wide && ! active && ! (fade > 0.0))
+        {
+            const int idle = wideKernels.idleStretch (samples + i, numSamples - i, driveGain, detectorOnLevel);
+            if (idle > 0)
+            {
+                i += idle;
+                previous = std::abs (samples[i - 1]);
+                controlPhase = static_cast<int> ((controlPhase + static_cast<int64_t> (idle)) % controlInterval);
+                if (i == numSamples)
+                    break;
+            }
+        }
+
         const double x = samples[i] * driveGain;
         const double a = std::abs (x);
 

@@ -26,7 +26,12 @@ struct ClipperKernels
     // curve's exponential, exposed for its own test.
     using Exponential = void (*) (const double* in, double* out, int count) noexcept;
 
+    // The leading samples of `count` that stay below onLevel once multiplied
+    // by drive: they are replaced by that product and their number returned.
+    using IdleStretch = int (*) (double* samples, int count, double drive, double onLevel) noexcept;
+
     ModernStretch modernStretch;
+    IdleStretch idleStretch;
     Exponential exponential;
 };
 

@@ -141,9 +141,40 @@ void modernStretchAvx2 (double* samples, int count, double ceiling, ClipStretchS
     statistics.clipped += counts[0] + counts[1] + counts[2] + counts[3];
 }
 
+int idleStretchAvx2 (double* samples, int count, double drive, double onLevel) noexcept
+{
+    const __m256d gain = _mm256_set1_pd (drive);
+    const __m256d level = _mm256_set1_pd (onLevel);
+    const __m256d signBit = _mm256_set1_pd (-0.0);
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        const __m256d x = _mm256_mul_pd (_mm256_loadu_pd (samples + i), gain);
+        const int loud = _mm256_movemask_pd (_mm256_cmp_pd (_mm256_andnot_pd (signBit, x), level, _CMP_GE_OQ));
+        if (loud != 0)
+        {
+            // Up to the first loud sample, which stays as it was.
+            int quiet = 0;
+            while (((loud >> quiet) & 1) == 0)
+                ++quiet;
+            for (int k = 0; k < quiet; ++k)
+                samples[i + k] *= drive;
+            return i + quiet;
+        }
+        _mm256_storeu_pd (samples + i, x);
+    }
+    for (; i < count; ++i)
+    {
+        const double x = samples[i] * drive;
+        if (_mm_cvtsd_f64 (_mm_andnot_pd (_mm_set_sd (-0.0), _mm_set_sd (x))) >= onLevel)
+            return i;
+        samples[i] = x;
+    }
+    return count;
+}
 } // namespace
 
 ClipperKernels avx2ClipperKernels() noexcept
 {
-    return { modernStretchAvx2, exponentialValues };
+    return { modernStretchAvx2, idleStretchAvx2, exponentialValues };
 }

@@ -36,63 +36,66 @@ TEST (ClipperKernels, VectorExponentialIsWithinTwoUlp)
     EXPECT_LE (worstUlps, 2.0);
 }
 
-// The engine with the wide curve stage (MODERN) against its plain loop, the
-// oversampled material of every channel count, odd block lengths, drive 0, 9
-// and 18 dB. The stage adds at most a few units of 1e-16 per sample (the
-// exponential's ulps through tanh, scaled by the curve's width of 0.045); the
-// dynamics are the same code on both sides.
-TEST (ClipperKernels, WideModernEqualsPlainForEveryChannelCountDriveAndOddBlocks)
+// The engine with the wide kernels (the idle-stretch scan of every flavour,
+// MODERN's curve stage) against its plain loops: program material of every
+// channel count, odd block lengths, each flavour at drive 0, 9 and 18 dB. The
+// scan is exact; the curve adds at most a few units of 1e-16 per sample (the
+// exponential's ulps through tanh, scaled by the curve's width of 0.045).
+TEST (ClipperKernels, WideEqualsPlainForEveryFlavourChannelCountDriveAndOddBlocks)
 {
     if (! wideKernelsAvailable())
         GTEST_SKIP() << "no wide kernels on this processor";
 
     constexpr double bound = 1.0e-14;
     constexpr int maxBlock = 8 * 511;
-    for (int channels = 1; channels <= 16; channels += (channels < 4 ? 1 : 3))
-        for (float driveDb : { 0.0f, 9.0f, 18.0f })
-        {
-            SCOPED_TRACE (testing::Message() << channels << " channels, drive " << driveDb);
-            ClipperEngine wide, plain;
-            wide.prepare (384000.0, maxBlock, channels);
-            wide.setParameters (driveDb, ClipperEngine::modern);
+    for (int flavour = 0; flavour < 3; ++flavour)
+    {
+        for (int channels = 1; channels <= 16; channels += (channels < 4 ? 1 : 3))
+            for (float driveDb : { 0.0f, 9.0f, 18.0f })
             {
-                const KernelChoice::ScopedLimit plainOnly (KernelChoice::Level::plain);
-                plain.prepare (384000.0, maxBlock, channels);
-                plain.setParameters (driveDb, ClipperEngine::modern);
-            }
-            ASSERT_EQ (wide.getKernelLevel(), KernelChoice::supported());
-            ASSERT_EQ (plain.getKernelLevel(), KernelChoice::Level::plain);
-
-            const auto input = programMaterial (channels, 8 * 3000, 0.9, 60u + static_cast<unsigned> (channels));
-            juce::AudioBuffer<double> a (channels, maxBlock), b (channels, maxBlock);
-            double worst = 0.0;
-            int64_t clipped = 0;
-            int start = 0;
-            for (int turn = 0; start < input.getNumSamples(); ++turn)
-            {
-                const int n = std::min (8 * oddBlockLengths[turn % std::size (oddBlockLengths)] + turn % 2,
-                                        input.getNumSamples() - start);
-                for (int c = 0; c < channels; ++c)
+                SCOPED_TRACE (testing::Message() << "flavour " << flavour << ", " << channels << " channels, drive " << driveDb);
+                ClipperEngine wide, plain;
+                wide.prepare (384000.0, maxBlock, channels);
+                wide.setParameters (driveDb, flavour);
                 {
-                    a.copyFrom (c, 0, input, c, start, n);
-                    b.copyFrom (c, 0, input, c, start, n);
+                    const KernelChoice::ScopedLimit plainOnly (KernelChoice::Level::plain);
+                    plain.prepare (384000.0, maxBlock, channels);
+                    plain.setParameters (driveDb, flavour);
                 }
-                wide.processBlock (a, -1, n);
-                plain.processBlock (b, -1, n);
-                for (int c = 0; c < channels; ++c)
-                    worst = std::max (worst, largestDifference (a.getReadPointer (c), b.getReadPointer (c), n));
+                ASSERT_EQ (wide.getKernelLevel(), KernelChoice::supported());
+                ASSERT_EQ (plain.getKernelLevel(), KernelChoice::Level::plain);
 
-                EXPECT_EQ (wide.statistics.clippedSamples, plain.statistics.clippedSamples);
-                EXPECT_EQ (wide.statistics.clippedPerChannel, plain.statistics.clippedPerChannel);
-                EXPECT_EQ (wide.statistics.inputPeak, plain.statistics.inputPeak);
-                EXPECT_NEAR (wide.statistics.outputPeak, plain.statistics.outputPeak, bound);
-                clipped += plain.statistics.clippedSamples;
-                start += n;
+                const auto input = programMaterial (channels, 8 * 3000, 0.9, 60u + static_cast<unsigned> (channels));
+                juce::AudioBuffer<double> a (channels, maxBlock), b (channels, maxBlock);
+                double worst = 0.0;
+                int64_t clipped = 0;
+                int start = 0;
+                for (int turn = 0; start < input.getNumSamples(); ++turn)
+                {
+                    const int n = std::min (8 * oddBlockLengths[turn % std::size (oddBlockLengths)] + turn % 2,
+                                            input.getNumSamples() - start);
+                    for (int c = 0; c < channels; ++c)
+                    {
+                        a.copyFrom (c, 0, input, c, start, n);
+                        b.copyFrom (c, 0, input, c, start, n);
+                    }
+                    wide.processBlock (a, -1, n);
+                    plain.processBlock (b, -1, n);
+                    for (int c = 0; c < channels; ++c)
+                        worst = std::max (worst, largestDifference (a.getReadPointer (c), b.getReadPointer (c), n));
+
+                    EXPECT_EQ (wide.statistics.clippedSamples, plain.statistics.clippedSamples);
+                    EXPECT_EQ (wide.statistics.clippedPerChannel, plain.statistics.clippedPerChannel);
+                    EXPECT_EQ (wide.statistics.inputPeak, plain.statistics.inputPeak);
+                    EXPECT_NEAR (wide.statistics.outputPeak, plain.statistics.outputPeak, bound);
+                    clipped += plain.statistics.clippedSamples;
+                    start += n;
+                }
+                EXPECT_LE (worst, bound);
+                if (driveDb > 0.0f)
+                {
+                    EXPECT_GT (clipped, 0);
+                }
             }
-            EXPECT_LE (worst, bound);
-            if (driveDb > 0.0f)
-            {
-                EXPECT_GT (clipped, 0);
-            }
-        }
+    }
 }
