@@ -19,6 +19,7 @@
 #include "processor/Identifiers.h"
 #include "processor/PluginProcessor.h"
 #include "processor/PresetStore.h"
+#include "support/ProcessorParameters.h"
 
 namespace juce
 {
@@ -209,8 +210,7 @@ inline float plainValue (PluginProcessor& processor, const juce::String& id)
 
 inline void setPlainValue (PluginProcessor& processor, const juce::String& id, float value)
 {
-    auto& p = parameterOf (processor, id);
-    p.setValueNotifyingHost (p.convertTo0to1 (value));
+    ::setParameter (processor, id, value);
 }
 
 // A processor and its editor, the editor built on demand so that a test can

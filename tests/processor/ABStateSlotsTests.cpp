@@ -2,20 +2,10 @@
 
 #include "processor/ABStateSlots.h"
 #include "processor/PluginProcessor.h"
+#include "support/ProcessorParameters.h"
 
 namespace
 {
-void setParameter (PluginProcessor& processor, const juce::String& id, float value)
-{
-    auto* parameter = processor.valueTreeState.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
-float parameterValue (PluginProcessor& processor, const juce::String& id)
-{
-    return processor.valueTreeState.getRawParameterValue (id)->load();
-}
-
 juce::MemoryBlock stateWithDrive (PluginProcessor& processor, float drive)
 {
     const auto previous = parameterValue (processor, driveParamId);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "processor/PluginProcessor.h"
+#include "support/ProcessorParameters.h"
 
 #include <cmath>
 #include <limits>
@@ -26,12 +27,6 @@ public:
         return info;
     }
 };
-
-void setParameter (PluginProcessor& processor, const juce::String& id, float value)
-{
-    auto* parameter = processor.valueTreeState.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
 
 void prepare (PluginProcessor& processor, const juce::AudioChannelSet& layout, int blockSize)
 {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "processor/PluginProcessor.h"
+#include "support/ProcessorParameters.h"
 
 #include <cmath>
 
@@ -9,13 +10,6 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
 constexpr double pi = 3.141592653589793238462643383279502884;
-
-void setParameter (PluginProcessor& processor, const juce::String& id, float value)
-{
-    auto* parameter = processor.valueTreeState.getParameter (id);
-    ASSERT_NE (parameter, nullptr) << id;
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
 
 struct Metered
 {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "processor/PluginProcessor.h"
+#include "support/ProcessorParameters.h"
 #include "processor/PresetFiles.h"
 #include "processor/PresetStore.h"
 #include "support/FileFaults.h"
@@ -11,17 +12,6 @@ namespace
 {
 const juce::Identifier idProperty { "id" };
 const juce::Identifier valueProperty { "value" };
-
-void setParameter (PluginProcessor& processor, const juce::String& id, float value)
-{
-    auto* parameter = processor.valueTreeState.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
-float parameterValue (PluginProcessor& processor, const juce::String& id)
-{
-    return processor.valueTreeState.getRawParameterValue (id)->load();
-}
 
 juce::Array<juce::ValueTree> extraEntries (const juce::ValueTree& tree)
 {

@@ -1,20 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "processor/PluginProcessor.h"
+#include "support/ProcessorParameters.h"
 
 namespace
 {
-void setParameter (PluginProcessor& processor, const juce::String& id, float value)
-{
-    auto* parameter = processor.valueTreeState.getParameter (id);
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-}
-
-float parameterValue (PluginProcessor& processor, const juce::String& id)
-{
-    return processor.valueTreeState.getRawParameterValue (id)->load();
-}
-
 juce::MemoryBlock saveState (PluginProcessor& processor)
 {
     juce::MemoryBlock bytes;
