@@ -135,7 +135,7 @@ MTreeView* MTreeViewItem::getOwnerTree() const
 
 bool MTreeViewItem::mightContainSubItems()
 {
-    return ! PresetFolders::listSubfolders (folder, openFolderChain()).isEmpty();
+    return PresetFolders::hasListableSubfolder (folder, openFolderChain());
 }
 
 juce::String MTreeViewItem::getUniqueName() const

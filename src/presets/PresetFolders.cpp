@@ -60,6 +60,20 @@ juce::Array<juce::File> listSubfolders (const juce::File& folder, const juce::Ar
     return result;
 }
 
+bool hasListableSubfolder (const juce::File& folder, const juce::Array<juce::File>& openFolders)
+{
+    if (! folder.isDirectory())
+        return false;
+
+    for (const auto& entry : juce::RangedDirectoryIterator (folder, false, "*", juce::File::findDirectories))
+    {
+        const auto& child = entry.getFile();
+        if (isListableFolderName (child) && ! (child.isSymbolicLink() && leadsBackUp (child, openFolders)))
+            return true;
+    }
+    return false;
+}
+
 bool liesWithin (const juce::File& candidate, const juce::File& folder)
 {
     if (candidate.getFullPathName().equalsIgnoreCase (folder.getFullPathName()) || candidate.isAChildOf (folder))

@@ -20,6 +20,10 @@ bool folderHasSubfolders (const juce::File& folder);
 // would show that chain again, endlessly.
 juce::Array<juce::File> listSubfolders (const juce::File& folder, const juce::Array<juce::File>& openFolders);
 
+// True at the first sub-folder that listSubfolders would list (the tree asks
+// this for every row it paints, so it stops as early as it can).
+bool hasListableSubfolder (const juce::File& folder, const juce::Array<juce::File>& openFolders);
+
 // The path with every link resolved; the path itself when it cannot be
 // resolved (it does not exist).
 juce::File realPath (const juce::File& file);
