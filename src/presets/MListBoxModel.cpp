@@ -6,6 +6,9 @@
 #include "processor/Identifiers.h"
 #include "theme/JuceCompat.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace
 {
 juce::String baseName (const juce::File& file)
@@ -159,16 +162,30 @@ juce::var MListBoxModel::getDragSourceDescription (const juce::SparseSet<int>& r
 
 juce::Array<juce::File> MListBoxModel::sortByBaseName (juce::Array<juce::File> filesToSort)
 {
-    const int n = filesToSort.size();
-    if (n < 2)
+    if (filesToSort.size() < 2)
         return filesToSort;
 
-    for (int pass = 0; pass < n - 1; ++pass)
-        for (int j = 1; j < n; ++j)
-            if (baseName (filesToSort.getReference (j - 1)).compareIgnoreCase (baseName (filesToSort.getReference (j))) >= 0)
-                filesToSort.swap (j - 1, j);
+    // Each base name is taken once, and the sort takes n log n comparisons:
+    // an exchange sort over the files themselves took seconds for a folder
+    // of a few thousand presets.
+    struct Entry
+    {
+        juce::String name;
+        juce::File file;
+    };
+    std::vector<Entry> entries;
+    entries.reserve ((size_t) filesToSort.size());
+    for (const auto& file : filesToSort)
+        entries.push_back ({ baseName (file), file });
 
-    return filesToSort;
+    std::stable_sort (entries.begin(), entries.end(),
+                      [] (const Entry& a, const Entry& b) { return a.name.compareIgnoreCase (b.name) < 0; });
+
+    juce::Array<juce::File> sorted;
+    sorted.ensureStorageAllocated ((int) entries.size());
+    for (const auto& entry : entries)
+        sorted.add (entry.file);
+    return sorted;
 }
 
 void MListBoxModel::setFolder (const juce::File& newFolder)

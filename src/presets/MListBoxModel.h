@@ -53,8 +53,8 @@ public:
     int indexOfFile (const juce::File& file) const;
     juce::File getFileForRow (int row) const;
 
-    // By base name ignoring case, in an exchange sort that swaps equal
-    // neighbours on every pass.
+    // By base name ignoring case; files with equal base names keep their
+    // order.
     static juce::Array<juce::File> sortByBaseName (juce::Array<juce::File> filesToSort);
 
     // The star square of a row of height rowHeight, in row coordinates.

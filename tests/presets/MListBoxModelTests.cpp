@@ -127,6 +127,17 @@ TEST (MListBoxModel, SortByBaseNameIgnoresCaseAndFolders)
                                                          base.getChildFile ("a/gamma.K48Preset"),
                                                          base.getChildFile ("ALPHA2.K48Preset") });
     EXPECT_EQ (baseNames (sorted).joinIntoString (","), "Alpha,ALPHA2,beta,gamma");
+
+    // Favourites from different folders may share a base name: they keep
+    // their stored order.
+    const auto same = MListBoxModel::sortByBaseName ({ base.getChildFile ("z/Init.K48Preset"),
+                                                       base.getChildFile ("b/init.K48Preset"),
+                                                       base.getChildFile ("Bass.K48Preset"),
+                                                       base.getChildFile ("a/Init.K48Preset") });
+    juce::StringArray folders;
+    for (const auto& f : same)
+        folders.add (f.getParentDirectory().getFileName());
+    EXPECT_EQ (folders.joinIntoString (","), "sorting,z,b,a");
     EXPECT_EQ (MListBoxModel::sortByBaseName ({}).size(), 0);
 }
 
