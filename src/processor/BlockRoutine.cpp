@@ -64,6 +64,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
     const int latency = oversampler.getLatencySamples();
     dryDelayLine.prepare (latency, static_cast<int> (channelMap.lfeChannels.size()), blockSize);
     bypassDelayLine.prepare (latency, ins);
+    recentInput.prepare (resumeHistoryLength, ins);
 
     setLatencySamples (latency);
     wasBypassed = bypassValue.load() > 0.5f;
@@ -75,6 +76,7 @@ void PluginProcessor::releaseResources()
     oversampler.reset();
     clipperEngine.reset();
     bypassDelayLine.reset();
+    recentInput.reset();
 }
 
 void PluginProcessor::analyseChannelLayout()
@@ -216,18 +218,20 @@ void PluginProcessor::processSlice (juce::AudioBuffer<double>& buffer)
     if (bypassed)
     {
         wasBypassed = true;
+        recentInput.push (buffer, ins, numSamples);
         bypassDelayLine.process (buffer, ins, numSamples);
         applyMatchGain (buffer, numSamples, ins, true);
         return;
     }
 
-    bypassDelayLine.record (buffer, ins, numSamples);
-
     if (wasBypassed)
     {
-        clipperEngine.reset();
+        resumeProcessedPath();
         wasBypassed = false;
     }
+
+    recentInput.push (buffer, ins, numSamples);
+    bypassDelayLine.record (buffer, ins, numSamples);
 
     runClipChain (buffer, numSamples);
     applyCeiling (buffer, numSamples, ins);
@@ -257,8 +261,25 @@ void PluginProcessor::passBypassed (juce::AudioBuffer<Sample>& buffer)
     if (numSamples == 0 || preparedBlockSize <= 0)
         return;
 
-    bypassDelayLine.process (buffer, juce::jmin (getTotalNumInputChannels(), buffer.getNumChannels()), numSamples);
+    const int ins = juce::jmin (getTotalNumInputChannels(), buffer.getNumChannels());
+    recentInput.push (buffer, ins, numSamples);
+    bypassDelayLine.process (buffer, ins, numSamples);
     wasBypassed = true;
+}
+
+void PluginProcessor::resumeProcessedPath()
+{
+    auto& history = recentInput.inOrder();
+    clipperEngine.reset();
+    for (int start = 0; start < history.getNumSamples(); start += preparedBlockSize)
+    {
+        const int length = juce::jmin (preparedBlockSize, history.getNumSamples() - start);
+        juce::AudioBuffer<double> slice (history.getArrayOfWritePointers(), history.getNumChannels(), start, length);
+        runClipChain (slice, length);
+    }
+
+    // The clipper starts the first processed block from rest, as after any reset.
+    clipperEngine.reset();
 }
 
 bool PluginProcessor::isSignalActive (const juce::AudioBuffer<double>& buffer, int numSamples) const

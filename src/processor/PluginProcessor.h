@@ -14,6 +14,7 @@
 #include "dsp/MeterSnapshot.h"
 #include "dsp/MeteringEngine.h"
 #include "dsp/Oversampler.h"
+#include "dsp/RecentInput.h"
 #include "processor/ABStateSlots.h"
 #include "processor/Identifiers.h"
 #include "processor/PresetStore.h"
@@ -105,6 +106,7 @@ public:
     MeteringEngine meteringEngine;
     DryDelayLine dryDelayLine;
     BypassDelayLine bypassDelayLine;
+    RecentInput recentInput;
     bool wasBypassed = false;
 
     // Written only by prepareToPlay; the flags are read by the editor.
@@ -149,6 +151,15 @@ private:
     void applyTrim (juce::AudioBuffer<double>& buffer, int numSamples, int numChannels);
     void updateMeterSnapshot (const juce::AudioBuffer<double>& buffer, int numSamples);
     void applyMatchGain (juce::AudioBuffer<double>& buffer, int numSamples, int numChannels, bool bypassed);
+
+    // Leaving Bypass: the oversampler and the LFE delay stood still while
+    // bypassed; the latest input run through them (output discarded) brings
+    // them up to date, so processed audio continues the bypassed audio.
+    void resumeProcessedPath();
+
+    // Longer than the oversampler's memory (its filters reach back about 100
+    // host samples, up and down together).
+    static constexpr int resumeHistoryLength = 128;
 
     // A host's own bypass: every input channel delayed by the latency, on the
     // same timeline as the Bypass switch.

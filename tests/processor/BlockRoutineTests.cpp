@@ -227,15 +227,13 @@ TEST (BlockRoutine, BypassMatchGainScalesTheDelayedInput)
 }
 
 // A sine through Bypass switched on and off mid-file stays one continuous
-// sine, 3 samples late throughout: no jump by the latency at either switch.
-// The bypass lasts whole periods, because on leaving Bypass the oversampler
-// still holds the samples from before it (the processed path is frozen while
-// bypassed); with a periodic signal those equal the current ones.
+// sine, 3 samples late throughout: no jump by the latency at either switch,
+// and no click when the processed path resumes from where it stood still.
 TEST (BlockRoutine, TogglingBypassMidFileKeepsTheSignalContinuous)
 {
-    constexpr double frequency = 1000.0; // 48 samples a period
+    constexpr double frequency = 997.0;
     constexpr double level = 0.1;
-    constexpr int blockSize = 480;
+    constexpr int blockSize = 333;
     constexpr int numBlocks = 40;
 
     for (const bool floatBlocks : { false, true })
@@ -257,8 +255,9 @@ TEST (BlockRoutine, TogglingBypassMidFileKeepsTheSignalContinuous)
         juce::MidiBuffer midi;
         for (int index = 0; index < numBlocks; ++index)
         {
-            // Bypassed in blocks 10 to 19 and 25 to 29.
-            setParameter (processor, bypassParamId, (index >= 10 && index < 20) || (index >= 25 && index < 30) ? 1.0f : 0.0f);
+            // Bypassed in blocks 10 to 16, 25 and 30 to 31.
+            const bool bypassed = (index >= 10 && index < 17) || index == 25 || index == 30 || index == 31;
+            setParameter (processor, bypassParamId, bypassed ? 1.0f : 0.0f);
             juce::AudioBuffer<double> block (output.getArrayOfWritePointers(), 6, index * blockSize, blockSize);
             juce::AudioBuffer<float> floatBlock (floatOutput.getArrayOfWritePointers(), 6, index * blockSize, blockSize);
             floatBlocks ? processor.processBlock (floatBlock, midi) : processor.processBlock (block, midi);
@@ -270,22 +269,29 @@ TEST (BlockRoutine, TogglingBypassMidFileKeepsTheSignalContinuous)
         // group delay), bypassed exactly 3: they differ by up to 0.05 of the
         // level, and a step between samples grows by up to 0.375 of the sine's
         // own largest step at a switch. A 3-sample jump would be off by up to
-        // 0.39 of the level and make a step of over 4 times the sine's.
+        // 0.39 of the level and make a step of over 4 times the sine's; the
+        // filters resuming with what they held before Bypass, up to 2 times
+        // the level and 15 times the step.
         const double sineStep = level * juce::MathConstants<double>::twoPi * frequency / sampleRate;
         double worst = 0.0, worstStep = 0.0;
-        int worstStepAt = -1;
+        int worstAt = -1, worstStepAt = -1;
         for (int channel = 0; channel < 6; ++channel)
             for (int i = blockSize; i < output.getNumSamples(); ++i)
             {
-                worst = std::max (worst, std::abs (output.getSample (channel, i) - input.getSample (channel, i - reportedLatency)));
+                const double error = std::abs (output.getSample (channel, i) - input.getSample (channel, i - reportedLatency));
                 const double step = std::abs (output.getSample (channel, i) - output.getSample (channel, i - 1));
+                if (error > worst)
+                {
+                    worst = error;
+                    worstAt = i;
+                }
                 if (step > worstStep)
                 {
                     worstStep = step;
                     worstStepAt = i;
                 }
             }
-        EXPECT_LT (worst, 0.1 * level);
+        EXPECT_LT (worst, 0.1 * level) << "at sample " << worstAt;
         EXPECT_LT (worstStep, 1.5 * sineStep) << "at sample " << worstStepAt << " (" << worstStep / sineStep << " x)";
     }
 }
