@@ -13,6 +13,12 @@ MTreeView::MTreeView (const juce::String& componentName) : juce::TreeView (compo
     setColour (evenItemsColourId, juce::Colours::transparentBlack);
     setColour (oddItemsColourId, juce::Colours::transparentBlack);
     setColour (selectedItemBackgroundColourId, untintedGrey.withAlpha ((juce::uint8) 0x80));
+
+    // Rows are exactly as wide as the tree and cut their names with an
+    // ellipsis, but the framework makes its content 50 pixels wider than the
+    // widest row: without this a horizontal scroll bar would always show.
+    if (auto* viewport = getViewport())
+        viewport->setScrollBarsShown (true, false);
 }
 
 MTreeView::~MTreeView()

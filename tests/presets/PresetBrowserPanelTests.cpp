@@ -69,6 +69,10 @@ TEST_F (PresetBrowserPanel, LayoutInWindowPixelsAtTwoSizes)
             EXPECT_EQ (item.itemWidth, c.tree.getWidth() - c.indent * depth);
         });
 
+        // Rows fit the tree, so it never shows a horizontal scroll bar.
+        WidgetTestSupport::deliverPendingMessages();
+        EXPECT_FALSE (b.folderTree.getViewport()->getHorizontalScrollBar().isVisible());
+
         const juce::ToggleButton* bottom[] = { &b.newFolderButton, &b.saveButton, &b.saveAsButton,
                                                &b.renameButton, &b.deleteButton, &b.closeButton };
         for (int i = 0; i < 6; ++i)
