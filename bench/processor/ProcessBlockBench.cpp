@@ -1,8 +1,9 @@
 // processBlock as a host calls it: 48 kHz, 512-sample 32-bit blocks, stereo
 // and 7.1.4, each flavour, with a quiet signal that never reaches the ceiling
-// and a hot one driven 12 dB into the clipper. The counter
-// "audio_s_per_cpu_s" is the real-time factor: seconds of audio processed per
-// second of CPU time (for all channels together).
+// and a hot one driven 12 dB into the clipper; then the driven MODERN case at
+// host blocks of 7, 64 and 512 samples, for the cost of small blocks. The
+// counter "audio_s_per_cpu_s" is the real-time factor: seconds of audio
+// processed per second of CPU time (for all channels together).
 
 #include "ProcessBlockBench.h"
 
@@ -17,7 +18,7 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
-constexpr int sourceBlocks = 94; // about one second of material, cycled
+constexpr int sourceBlocks = 94; // about one second of material (in 512-sample blocks), cycled
 
 struct LayoutCase
 {
@@ -70,7 +71,8 @@ void setParameter (PluginProcessor& processor, const juce::String& id, float val
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
 }
 
-void runProcessBlock (benchmark::State& state, const LayoutCase& layout, int flavor, const SignalCase& signal)
+void runProcessBlock (benchmark::State& state, const LayoutCase& layout, int flavor, const SignalCase& signal,
+                      int hostBlockSize = blockSize)
 {
     auto processor = std::make_unique<PluginProcessor>();
     const auto channels = layout.create();
@@ -89,12 +91,13 @@ void runProcessBlock (benchmark::State& state, const LayoutCase& layout, int fla
     setParameter (*processor, flavorParamId, (float) flavor);
     setParameter (*processor, trimParamId, 0.0f);
     setParameter (*processor, bypassParamId, 0.0f);
-    processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
-    processor->prepareToPlay (sampleRate, blockSize);
+    processor->setRateAndBufferSizeDetails (sampleRate, hostBlockSize);
+    processor->prepareToPlay (sampleRate, hostBlockSize);
 
     const auto numChannels = channels.size();
     const auto material = makeMaterial (numChannels, signal.peak);
-    juce::AudioBuffer<float> block (numChannels, blockSize);
+    const int blocksInMaterial = material.getNumSamples() / hostBlockSize;
+    juce::AudioBuffer<float> block (numChannels, hostBlockSize);
     juce::MidiBuffer midi;
     int sourceBlock = 0;
 
@@ -102,8 +105,8 @@ void runProcessBlock (benchmark::State& state, const LayoutCase& layout, int fla
     {
         // A fresh block each time, as a host would deliver: the routine works in place.
         for (int channel = 0; channel < numChannels; ++channel)
-            block.copyFrom (channel, 0, material, channel, sourceBlock * blockSize, blockSize);
-        sourceBlock = (sourceBlock + 1) % sourceBlocks;
+            block.copyFrom (channel, 0, material, channel, sourceBlock * hostBlockSize, hostBlockSize);
+        sourceBlock = (sourceBlock + 1) % blocksInMaterial;
 
         processor->processBlock (block, midi);
         benchmark::DoNotOptimize (block.getReadPointer (0));
@@ -112,9 +115,9 @@ void runProcessBlock (benchmark::State& state, const LayoutCase& layout, int fla
 
     processor->releaseResources();
 
-    const auto audioSeconds = (double) state.iterations() * blockSize / sampleRate;
+    const auto audioSeconds = (double) state.iterations() * hostBlockSize / sampleRate;
     state.counters["audio_s_per_cpu_s"] = benchmark::Counter (audioSeconds, benchmark::Counter::kIsRate);
-    state.SetItemsProcessed (state.iterations() * blockSize * numChannels);
+    state.SetItemsProcessed (state.iterations() * hostBlockSize * numChannels);
 }
 } // namespace
 
@@ -130,4 +133,14 @@ void registerProcessBlockBenchmarks()
                                               { runProcessBlock (state, layout, flavor, signal); })
                     ->Unit (benchmark::kMicrosecond);
             }
+
+    for (const auto& layout : layouts)
+        for (const int hostBlockSize : { 7, 64, 512 })
+        {
+            const auto name = juce::String ("ProcessBlockSize/") + layout.name + "/MODERN/driven/" + juce::String (hostBlockSize);
+            benchmark::RegisterBenchmark (name.toRawUTF8(),
+                                          [&layout, hostBlockSize] (benchmark::State& state)
+                                          { runProcessBlock (state, layout, 1, signals[1], hostBlockSize); })
+                ->Unit (benchmark::kMicrosecond);
+        }
 }

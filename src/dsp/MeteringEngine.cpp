@@ -131,6 +131,8 @@ void MeteringEngine::reset (bool clearMatchFields)
     std::fill (shortTermHistogram.begin(), shortTermHistogram.end(), int64_t { 0 });
     shortTermEnergyTotal = 0.0;
     shortTermCountTotal = 0;
+    integratedReading = noLoudness;
+    rangeReading = 0.0f;
 
     lfePeak = 0.0;
 
@@ -317,6 +319,11 @@ void MeteringEngine::finishOutputBlock() noexcept
 
     outputShortTermLufs.store (shortTermLoudness (outputRing, outputRingIndex, outputBlocksSeen),
                                std::memory_order_relaxed);
+
+    // The histograms change only here, so the readings are computed here
+    // rather than on every host block.
+    integratedReading = computeIntegratedLoudness();
+    rangeReading = computeLoudnessRange();
 }
 
 void MeteringEngine::finishInputBlock() noexcept
@@ -326,7 +333,7 @@ void MeteringEngine::finishInputBlock() noexcept
                               std::memory_order_relaxed);
 }
 
-float MeteringEngine::getIntegratedLoudness() const noexcept
+float MeteringEngine::computeIntegratedLoudness() const noexcept
 {
     if (gatingCountTotal == 0)
         return noLoudness;
@@ -347,7 +354,7 @@ float MeteringEngine::getIntegratedLoudness() const noexcept
     return static_cast<float> (loudnessFromMeanSquare (energy / static_cast<double> (count)));
 }
 
-float MeteringEngine::getLoudnessRange() const noexcept
+float MeteringEngine::computeLoudnessRange() const noexcept
 {
     if (shortTermCountTotal < 1)
         return 0.0f;

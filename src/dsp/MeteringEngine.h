@@ -50,8 +50,9 @@ public:
     void processInputBlock (const juce::AudioBuffer<double>& buffer, int numSamples) noexcept;
     void processOutputBlock (const juce::AudioBuffer<double>& buffer, int numSamples) noexcept;
 
-    float getIntegratedLoudness() const noexcept;
-    float getLoudnessRange() const noexcept;
+    // Recomputed whenever a 100 ms output block finishes.
+    float getIntegratedLoudness() const noexcept { return integratedReading; }
+    float getLoudnessRange() const noexcept { return rangeReading; }
 
     //==========================================================================
     // Readout ballistics from the clipper's statistics of one block and the
@@ -123,6 +124,8 @@ private:
     static double meanOfNewest (const std::vector<double>& ring, int ringIndex, int count) noexcept;
     static float shortTermLoudness (const std::vector<double>& ring, int ringIndex, int blocksSeen) noexcept;
     void finishOutputBlock() noexcept;
+    float computeIntegratedLoudness() const noexcept;
+    float computeLoudnessRange() const noexcept;
     void finishInputBlock() noexcept;
     void resetReadoutStates() noexcept;
 
@@ -162,6 +165,8 @@ private:
     std::vector<int64_t> shortTermHistogram;
     double shortTermEnergyTotal = 0.0;
     int64_t shortTermCountTotal = 0;
+    float integratedReading = noLoudness;
+    float rangeReading = 0.0f;
 
     // The wide K-weighting kernel and its per-call lists (sized in prepare).
     bool wideLoudness = false;

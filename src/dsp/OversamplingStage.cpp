@@ -245,7 +245,7 @@ void OversamplingStage::prepare (int channels)
     numChannels = std::max (channels, 0);
     level = KernelChoice::active();
     kernels = level == KernelChoice::Level::avx2 ? avx2OversamplingKernels() : plainOversamplingKernels();
-    const auto lineLength = static_cast<size_t> (historyLength + chunkSize);
+    const auto lineLength = static_cast<size_t> (historyLength + chunkSize + linePadding);
     upHistories.assign (static_cast<size_t> (numChannels), std::vector<double> (lineLength, 0.0));
     downHistories.assign (static_cast<size_t> (numChannels), std::vector<double> (lineLength, 0.0));
     downEvenHistories.assign (static_cast<size_t> (numChannels), std::vector<double> (lineLength, 0.0));

@@ -37,12 +37,17 @@ public:
     // Low-rate samples (inputs up, outputs down) handled per chunk.
     static constexpr int chunkSize = 128;
 
+    // Room past a chunk's end: the wide kernels compute whole registers of
+    // four outputs and drop the lanes that read it.
+    static constexpr int linePadding = 4;
+
 private:
     std::vector<double> coefficients;  // tap 0 applies to the newest sample
     int tapCount = 0;
     int numChannels = 0;
 
-    // Per channel: historyLength past samples, then room for one chunk.
+    // Per channel: historyLength past samples, then room for one chunk (and
+    // the padding).
     std::vector<std::vector<double>> upHistories;
     // Down path, per channel: the odd-indexed and the even-indexed high-rate
     // samples, each a line like the up history.

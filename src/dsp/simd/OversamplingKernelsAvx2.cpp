@@ -79,18 +79,6 @@ inline void upBlock (const double* x, const double* evenTaps, int evenCount, con
         storePairs (out + 8 * v, even[v], odd[v]);
 }
 
-inline void upSingle (const double* x, const double* evenTaps, int evenCount, const double* oddTaps, int oddCount,
-                      double* out) noexcept
-{
-    __m128d even = _mm_setzero_pd(), odd = _mm_setzero_pd();
-    for (int j = 0; j < evenCount; ++j)
-        even = _mm_fmadd_sd (_mm_load_sd (evenTaps + j), _mm_load_sd (x - j), even);
-    for (int j = 0; j < oddCount; ++j)
-        odd = _mm_fmadd_sd (_mm_load_sd (oddTaps + j), _mm_load_sd (x - j), odd);
-    out[0] = 2.0 * _mm_cvtsd_f64 (even);
-    out[1] = 2.0 * _mm_cvtsd_f64 (odd);
-}
-
 void upAvx2 (const double* x, int count, const double* evenTaps, int evenCount, const double* oddTaps, int oddCount,
              double* out) noexcept
 {
@@ -99,8 +87,15 @@ void upAvx2 (const double* x, int count, const double* evenTaps, int evenCount, 
         upBlock<4> (x + i, evenTaps, evenCount, oddTaps, oddCount, out + 2 * i);
     for (; i + 4 <= count; i += 4)
         upBlock<1> (x + i, evenTaps, evenCount, oddTaps, oddCount, out + 2 * i);
-    for (; i < count; ++i)
-        upSingle (x + i, evenTaps, evenCount, oddTaps, oddCount, out + 2 * i);
+    if (i < count)
+    {
+        // The last one to three outputs from a whole register: the lanes past
+        // the end read the line's padding and are dropped.
+        double pairs[8];
+        upBlock<1> (x + i, evenTaps, evenCount, oddTaps, oddCount, pairs);
+        for (int k = 0; k < 2 * (count - i); ++k)
+            out[2 * i + k] = pairs[k];
+    }
 }
 
 // The down path adds an even and an odd tap into the same sum for every j,
@@ -141,21 +136,18 @@ inline void downBlock (const double* newest, const double* older, const double* 
         _mm256_storeu_pd (out + 4 * v, sum[v]);
 }
 
-inline void downSingle (const double* newest, const double* older, const double* evenTaps, int evenCount,
-                        const double* oddTaps, int oddCount, double* out) noexcept
+// Four outputs, or the last one to three (the lanes past the end read the
+// line's padding and are dropped); even and odd taps in sums of their own so
+// that each takes one multiply-add per tap.
+inline void downTail (const double* newest, const double* older, const double* evenTaps, int evenCount,
+                      const double* oddTaps, int oddCount, double* out) noexcept
 {
-    __m128d sum = _mm_setzero_pd();
-    const int shared = evenCount < oddCount ? evenCount : oddCount;
-    for (int j = 0; j < shared; ++j)
-    {
-        sum = _mm_fmadd_sd (_mm_load_sd (evenTaps + j), _mm_load_sd (newest - j), sum);
-        sum = _mm_fmadd_sd (_mm_load_sd (oddTaps + j), _mm_load_sd (older - j), sum);
-    }
-    for (int j = shared; j < evenCount; ++j)
-        sum = _mm_fmadd_sd (_mm_load_sd (evenTaps + j), _mm_load_sd (newest - j), sum);
-    for (int j = shared; j < oddCount; ++j)
-        sum = _mm_fmadd_sd (_mm_load_sd (oddTaps + j), _mm_load_sd (older - j), sum);
-    out[0] = _mm_cvtsd_f64 (sum);
+    __m256d even = _mm256_setzero_pd(), odd = _mm256_setzero_pd();
+    for (int j = 0; j < evenCount; ++j)
+        even = tapStep (even, _mm256_broadcast_sd (evenTaps + j), newest - j);
+    for (int j = 0; j < oddCount; ++j)
+        odd = tapStep (odd, _mm256_broadcast_sd (oddTaps + j), older - j);
+    _mm256_storeu_pd (out, _mm256_add_pd (even, odd));
 }
 
 void downAvx2 (const double* newest, const double* older, int count, const double* evenTaps, int evenCount,
@@ -166,8 +158,15 @@ void downAvx2 (const double* newest, const double* older, int count, const doubl
         downBlock<8> (newest + i, older + i, evenTaps, evenCount, oddTaps, oddCount, out + i);
     for (; i + 8 <= count; i += 8)
         downBlock<2> (newest + i, older + i, evenTaps, evenCount, oddTaps, oddCount, out + i);
-    for (; i < count; ++i)
-        downSingle (newest + i, older + i, evenTaps, evenCount, oddTaps, oddCount, out + i);
+    for (; i + 4 <= count; i += 4)
+        downTail (newest + i, older + i, evenTaps, evenCount, oddTaps, oddCount, out + i);
+    if (i < count)
+    {
+        double sums[4];
+        downTail (newest + i, older + i, evenTaps, evenCount, oddTaps, oddCount, sums);
+        for (int k = 0; k < count - i; ++k)
+            out[i + k] = sums[k];
+    }
 }
 } // namespace
 
