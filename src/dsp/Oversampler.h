@@ -24,7 +24,7 @@ public:
 
     void reset() noexcept;
 
-    int getLatencySamples() const noexcept { return roundedLatency; }
+    int getLatencySamples() const noexcept { return latencySamples; }
     double getOversampledRate() const noexcept { return oversampledRate; }
     int getNumChannels() const noexcept { return numChannels; }
     int getBlockSize() const noexcept { return blockSize; }
@@ -37,6 +37,10 @@ public:
 
     static constexpr int factor = 8;
 
+    // The round trip's group delay of 3.375 host samples, rounded: the
+    // latency the plug-in reports.
+    static constexpr int latencySamples = 3;
+
     // Filter taps, tap 0 first; each table sums to 1. Stage 1 sits between
     // 1x and 2x, stage 2 between 2x and 4x, stage 3 between 4x and 8x.
     static const double stage1Taps[65];
@@ -44,9 +48,6 @@ public:
     static const double stage3Taps[33];
 
 private:
-    // The round trip's group delay of 3.375 host samples, rounded.
-    static constexpr int roundedLatency = 3;
-
     OversamplingStage stage1, stage2, stage3;
     juce::AudioBuffer<double> buffer2x, buffer4x, buffer8x;
     double oversampledRate = 0.0;

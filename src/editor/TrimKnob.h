@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "editor/ParameterWidget.h"
+#include "processor/ParameterRanges.h"
 
 // The small TRIM knob of the readout panel: diagonal drag, wheel and
 // double-click edit the Trim parameter (0 to 30 dB of attenuation), shown as
@@ -47,7 +48,7 @@ public:
     void mouseDoubleClick (const juce::MouseEvent& event) override;
     void mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) override;
 
-    static constexpr float maximumTrimDb = 30.0f;
+    static constexpr float maximumTrimDb = ParameterRanges::trim.maximum;
 
 private:
     float dragStartTrim = 0.0f;

@@ -299,7 +299,7 @@ void PluginProcessor::runClipChain (juce::AudioBuffer<double>& buffer, int numSa
 {
     dryDelayLine.capture (buffer, channelMap.lfeChannels, numSamples);
     oversampler.processUp (buffer, numSamples);
-    clipMainChannels (oversampler.getOversampledBuffer(), 8 * numSamples);
+    clipMainChannels (oversampler.getOversampledBuffer(), Oversampler::factor * numSamples);
     oversampler.processDown (buffer, numSamples);
     dryDelayLine.process (buffer, channelMap.lfeChannels, numSamples);
 }

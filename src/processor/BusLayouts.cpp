@@ -2,6 +2,30 @@
 
 namespace BusLayouts
 {
+const std::vector<ListedLayout>& listedLayouts()
+{
+    static const std::vector<ListedLayout> layouts {
+        { "mono", juce::AudioChannelSet::mono() },
+        { "stereo", juce::AudioChannelSet::stereo() },
+        { "lcr", juce::AudioChannelSet::createLCR() },
+        { "quad", juce::AudioChannelSet::quadraphonic() },
+        { "5.0", juce::AudioChannelSet::create5point0() },
+        { "5.1", juce::AudioChannelSet::create5point1() },
+        { "7.0", juce::AudioChannelSet::create7point0() },
+        { "7.1", juce::AudioChannelSet::create7point1() },
+        { "7.1.2", juce::AudioChannelSet::create7point1point2() },
+        { "7.1.4", juce::AudioChannelSet::create7point1point4() },
+    };
+    return layouts;
+}
+
+bool isAcceptedSixteenChannelSet (const juce::AudioChannelSet& channels)
+{
+    // Large immersive formats (9.1.6 and the like) are taken whole as long as
+    // one channel is a true LFE.
+    return channels.size() == 16 && channels.getChannelTypes().contains (juce::AudioChannelSet::LFE);
+}
+
 bool isSupported (const juce::AudioProcessor::BusesLayout& layouts)
 {
     const auto in = layouts.getMainInputChannelSet();
@@ -10,25 +34,10 @@ bool isSupported (const juce::AudioProcessor::BusesLayout& layouts)
     if (in.isDisabled() || out.isDisabled() || in != out)
         return false;
 
-    const juce::AudioChannelSet accepted[] = {
-        juce::AudioChannelSet::mono(),
-        juce::AudioChannelSet::stereo(),
-        juce::AudioChannelSet::createLCR(),
-        juce::AudioChannelSet::quadraphonic(),
-        juce::AudioChannelSet::create5point0(),
-        juce::AudioChannelSet::create5point1(),
-        juce::AudioChannelSet::create7point0(),
-        juce::AudioChannelSet::create7point1(),
-        juce::AudioChannelSet::create7point1point2(),
-        juce::AudioChannelSet::create7point1point4(),
-    };
-
-    for (const auto& set : accepted)
-        if (in == set)
+    for (const auto& listed : listedLayouts())
+        if (in == listed.channels)
             return true;
 
-    // Large immersive formats (9.1.6 and the like) are taken whole as long as
-    // one channel is a true LFE; LFE2 alone does not count.
-    return in.size() == 16 && in.getChannelTypes().contains (juce::AudioChannelSet::LFE);
+    return isAcceptedSixteenChannelSet (in);
 }
 } // namespace BusLayouts

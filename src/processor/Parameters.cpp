@@ -1,6 +1,7 @@
 // The parameter layout and the one place where parameter changes enter the
 // engine.
 
+#include "processor/ParameterRanges.h"
 #include "processor/ParameterText.h"
 #include "processor/PluginProcessor.h"
 
@@ -8,11 +9,11 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParam
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
 
-    addFloatParameter (layout, driveParamId, "Drive", driveValue, 0.0f, 18.0f, 0.1f, 0.465f,
+    addFloatParameter (layout, driveParamId, "Drive", driveValue, ParameterRanges::drive,
                        ParameterText::driveToText, ParameterText::textToValue);
-    addFloatParameter (layout, flavorParamId, "Flavor", flavorValue, 0.0f, 2.0f, 1.0f, 1.0f,
+    addFloatParameter (layout, flavorParamId, "Flavor", flavorValue, ParameterRanges::flavor,
                        ParameterText::flavorToText, ParameterText::textToValue);
-    addFloatParameter (layout, trimParamId, "Trim", trimValue, 0.0f, 30.0f, 0.1f, 1.0f,
+    addFloatParameter (layout, trimParamId, "Trim", trimValue, ParameterRanges::trim,
                        ParameterText::trimToText, ParameterText::trimTextToValue);
     addBoolParameter (layout, bypassParamId, "Bypass", bypassValue,
                       ParameterText::switchToText, ParameterText::textToValue);
@@ -24,8 +25,8 @@ juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParam
 
 void PluginProcessor::addFloatParameter (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
                                          const juce::String& id, const juce::String& name,
-                                         const std::atomic<float>& initial, float min, float max,
-                                         float interval, float skew, ValueToText valueToText,
+                                         const std::atomic<float>& initial, const ParameterRanges::Range& range,
+                                         ValueToText valueToText,
                                          TextToValue textToValue)
 {
     parameterIds.add (id);
@@ -35,7 +36,7 @@ void PluginProcessor::addFloatParameter (juce::AudioProcessorValueTreeState::Par
                                 .withValueFromStringFunction (std::move (textToValue));
 
     layout.add (std::make_unique<juce::AudioParameterFloat> (
-        juce::ParameterID { id, 1 }, name, juce::NormalisableRange<float> (min, max, interval, skew),
+        juce::ParameterID { id, 1 }, name, juce::NormalisableRange<float> (range.minimum, range.maximum, range.interval, range.skew),
         initial.load(), attributes));
 }
 

@@ -24,7 +24,7 @@ PluginProcessor::PluginProcessor()
     }
 
     setProcessingPrecision (juce::AudioProcessor::doublePrecision);
-    setLatencySamples (3);
+    setLatencySamples (Oversampler::latencySamples);
 }
 
 PluginProcessor::~PluginProcessor()

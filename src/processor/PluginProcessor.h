@@ -17,6 +17,7 @@
 #include "dsp/RecentInput.h"
 #include "processor/ABStateSlots.h"
 #include "processor/Identifiers.h"
+#include "processor/ParameterRanges.h"
 #include "processor/PresetStore.h"
 
 // The plug-in as the host sees it: identity, the five automatable parameters
@@ -126,8 +127,8 @@ private:
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     void addFloatParameter (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
                             const juce::String& id, const juce::String& name,
-                            const std::atomic<float>& initial, float min, float max,
-                            float interval, float skew, ValueToText valueToText, TextToValue textToValue);
+                            const std::atomic<float>& initial, const ParameterRanges::Range& range,
+                            ValueToText valueToText, TextToValue textToValue);
     void addBoolParameter (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
                            const juce::String& id, const juce::String& name,
                            const std::atomic<float>& initial, ValueToText valueToText,

@@ -1,6 +1,7 @@
 #include "ReadoutReport.h"
 
 #include "RenderOptions.h"
+#include "dsp/Decibels.h"
 
 #include <cmath>
 #include <vector>
@@ -39,7 +40,7 @@ std::vector<ReadoutLine> readoutLines (const RenderReadouts& r)
 
 double toDb (float linear)
 {
-    return linear > 1.0e-7f ? 20.0 * std::log10 ((double) linear) : -140.0;
+    return Decibels::toDb ((double) linear);
 }
 
 // One JSON object, written key by key in a fixed order. Numbers carry at

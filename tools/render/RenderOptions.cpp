@@ -2,6 +2,7 @@
 
 #include "ChannelLayouts.h"
 #include "FileChannelOrder.h"
+#include "processor/ParameterRanges.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -10,8 +11,9 @@ namespace
 {
 constexpr int minimumBlockSize = 1;
 constexpr int maximumBlockSize = 65536;
-constexpr double maximumDriveDb = 18.0;
-constexpr double maximumTrimDb = 30.0;
+constexpr double minimumDriveDb = ParameterRanges::drive.minimum;
+constexpr double maximumDriveDb = ParameterRanges::drive.maximum;
+constexpr double maximumTrimDb = ParameterRanges::trim.maximum;
 
 const char* const flavorNames[] = { "VINTAGE", "MODERN", "SHARP" };
 
@@ -194,8 +196,9 @@ ParsedOptions parseRenderOptions (const juce::StringArray& arguments)
             if (name == "--drive")
             {
                 const auto drive = readNumber (*given);
-                if (! drive.has_value() || *drive < 0.0 || *drive > maximumDriveDb)
-                    return failure ("--drive takes a value in dB from 0 to 18, not \"" + *given + "\"");
+                if (! drive.has_value() || *drive < minimumDriveDb || *drive > maximumDriveDb)
+                    return failure ("--drive takes a value in dB from " + juce::String (minimumDriveDb) + " to "
+                                    + juce::String (maximumDriveDb) + ", not \"" + *given + "\"");
                 options.driveDb = (float) *drive;
             }
             else if (name == "--flavor")
@@ -211,7 +214,8 @@ ParsedOptions parseRenderOptions (const juce::StringArray& arguments)
                 // means that much attenuation.
                 const auto trim = readNumber (*given);
                 if (! trim.has_value() || std::abs (*trim) > maximumTrimDb)
-                    return failure ("--trim takes an attenuation in dB from 0 to 30, not \"" + *given + "\"");
+                    return failure ("--trim takes an attenuation in dB from 0 to " + juce::String (maximumTrimDb) + ", not \""
+                                    + *given + "\"");
                 options.trimDb = (float) std::abs (*trim);
             }
             else if (name == "--block")
