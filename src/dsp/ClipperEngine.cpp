@@ -100,6 +100,7 @@ void ClipperEngine::prepare (double oversampledRate, int /*blockSize*/, int chan
         wideKernels = avx2ClipperKernels();
 
     channelStates.assign (static_cast<size_t> (numChannels), ClipperChannelState {});
+    gainMemos.assign (static_cast<size_t> (numChannels), GainMemo {});
     for (auto& state : channelStates)
         state.window.reserve (static_cast<size_t> (longestWindow));
     statistics.clippedPerChannel.reserve (static_cast<size_t> (numChannels));
@@ -233,11 +234,15 @@ void ClipperEngine::processChannelFor (double* samples, int numSamples, ClipperC
     double* const window = state.window.data();
 
     // The follower's gain changes only on its updates, so its linear value
-    // is kept rather than recomputed every sample.
-    double followerGain = dbToGainNegated (gainDb);
+    // is kept rather than recomputed every sample (and across blocks, while
+    // the state still holds the value it was computed for).
+    GainMemo* const memo = channelIndex >= 0 && static_cast<size_t> (channelIndex) < gainMemos.size()
+                             ? &gainMemos[static_cast<size_t> (channelIndex)] : nullptr;
+    double followerGain = memo != nullptr && memo->gainDb == gainDb ? memo->followerGain : dbToGainNegated (gainDb);
     // The transient term often holds its 3 dB cap for a while.
     double cachedTransientDb = transientDb;
-    double transientGain = dbToGainNegated (transientDb);
+    double transientGain = memo != nullptr && memo->transientDb == transientDb ? memo->transientGain
+                                                                             : dbToGainNegated (transientDb);
 
     double inputPeak = 0.0;
     double outputPeak = 0.0;
@@ -407,6 +412,9 @@ void ClipperEngine::processChannelFor (double* samples, int numSamples, ClipperC
             outputPeak = std::max (outputPeak, std::abs (out));
         }
     }
+
+    if (memo != nullptr)
+        *memo = { gainDb, followerGain, cachedTransientDb, transientGain };
 
     state.gainDb = gainDb;
     state.gainVelocity = velocity;

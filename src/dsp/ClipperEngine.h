@@ -124,6 +124,14 @@ private:
     KernelChoice::Level level = KernelChoice::Level::plain;
     ClipperKernels wideKernels {};
 
+    // Per channel state index: the linear gains last computed and the dB
+    // values they belong to (used only while the state still holds them).
+    struct GainMemo
+    {
+        double gainDb = 0.0, followerGain = 1.0, transientDb = 0.0, transientGain = 1.0;
+    };
+    std::vector<GainMemo> gainMemos;
+
     template <int flavourIndex>
     void processChannelFor (double* samples, int numSamples, ClipperChannelState& state, int channelIndex);
 };

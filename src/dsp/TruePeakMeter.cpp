@@ -131,7 +131,7 @@ void TruePeakMeter::prepare (double sampleRate, int channels)
 
     const auto historyLength = static_cast<size_t> (std::max (tapsPerPhase - 1, 0));
     history.assign (static_cast<size_t> (numChannels) * historyLength, 0.0);
-    window.assign (historyLength + chunkSize, 0.0);
+    window.assign (historyLength + chunkSize + windowPadding, 0.0);
 }
 
 double TruePeakMeter::process (const juce::AudioBuffer<double>& buffer, int numSamples) noexcept

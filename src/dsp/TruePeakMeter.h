@@ -51,8 +51,10 @@ private:
     // Per channel, the last tapsPerPhase - 1 input samples.
     std::vector<double> history;
 
-    // Work space for one chunk: the history followed by the chunk's samples.
+    // Work space for one chunk: the history followed by the chunk's samples,
+    // and room past them for the wide kernel's last register.
     static constexpr int chunkSize = 256;
+    static constexpr int windowPadding = 4;
     std::vector<double> window;
 
     KernelChoice::Level level = KernelChoice::Level::plain;

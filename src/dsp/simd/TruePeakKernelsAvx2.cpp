@@ -58,17 +58,18 @@ double peakOfPhases (const double* window, int length, const double* coefficient
     for (; n + 4 <= length; n += 4)
         peak = peakBlock<P, 1> (window + n, coefficients, tapsPerPhase, peak);
 
+    if (n < length)
+    {
+        // The last one to three outputs from a whole register: the lanes past
+        // the end read the window's padding and are masked out.
+        const __m256d lane = _mm256_set_pd (3.0, 2.0, 1.0, 0.0);
+        const __m256d valid = _mm256_cmp_pd (lane, _mm256_set1_pd (static_cast<double> (length - n)), _CMP_LT_OQ);
+        const __m256d tail = peakBlock<P, 1> (window + n, coefficients, tapsPerPhase, _mm256_setzero_pd());
+        peak = _mm256_max_pd (peak, _mm256_and_pd (tail, valid));
+    }
+
     __m128d top = _mm_max_pd (_mm256_castpd256_pd128 (peak), _mm256_extractf128_pd (peak, 1));
     top = _mm_max_sd (top, _mm_unpackhi_pd (top, top));
-
-    for (; n < length; ++n)
-        for (int p = 0; p < P; ++p)
-        {
-            __m128d sum = _mm_setzero_pd();
-            for (int i = 0; i < tapsPerPhase; ++i)
-                sum = _mm_fmadd_sd (_mm_load_sd (coefficients + p * tapsPerPhase + i), _mm_load_sd (window + n + i), sum);
-            top = _mm_max_sd (top, _mm_andnot_pd (_mm_set_sd (-0.0), sum));
-        }
     return _mm_cvtsd_f64 (top);
 }
 
