@@ -11,6 +11,7 @@ packages=(
     libglib2.0-dev
     libgtest-dev libgmock-dev libbenchmark-dev libebur128-dev
     xvfb xauth x11-apps imagemagick xdotool
+    qemu-user
 )
 
 missing=()
