@@ -3,6 +3,8 @@
 
 #include "dsp/simd/ClipperKernels.h"
 
+#if defined(__x86_64__) || defined(_M_X64)
+
 #include <immintrin.h>
 
 namespace
@@ -178,3 +180,11 @@ ClipperKernels avx2ClipperKernels() noexcept
 {
     return { modernStretchAvx2, idleStretchAvx2, exponentialValues };
 }
+
+#else
+// Other processors never report AVX2, so this is never called there.
+ClipperKernels avx2ClipperKernels() noexcept
+{
+    return {};
+}
+#endif

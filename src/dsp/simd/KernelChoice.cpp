@@ -2,6 +2,11 @@
 
 #include <atomic>
 
+#if defined(_MSC_VER) && defined(_M_X64)
+ #include <immintrin.h>
+ #include <intrin.h>
+#endif
+
 namespace KernelChoice
 {
 namespace
@@ -10,11 +15,25 @@ std::atomic<int> cap { static_cast<int> (Level::avx2) };
 
 Level detect() noexcept
 {
-#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
     __builtin_cpu_init();
     // The operating system must save the wide registers too, which the
     // compiler's check includes (it reads XGETBV as well as CPUID).
     if (__builtin_cpu_supports ("avx2") && __builtin_cpu_supports ("fma"))
+        return Level::avx2;
+#elif defined(_MSC_VER) && defined(_M_X64)
+    int info[4] = {};
+    __cpuid (info, 0);
+    if (info[0] < 7)
+        return Level::plain;
+    __cpuid (info, 1);
+    const bool fma = (info[2] & (1 << 12)) != 0;
+    const bool osSavesState = (info[2] & (1 << 27)) != 0;
+    const bool avx = (info[2] & (1 << 28)) != 0;
+    if (! (fma && osSavesState && avx) || (_xgetbv (0) & 6) != 6)
+        return Level::plain;
+    __cpuidex (info, 7, 0);
+    if ((info[1] & (1 << 5)) != 0)
         return Level::avx2;
 #endif
     return Level::plain;

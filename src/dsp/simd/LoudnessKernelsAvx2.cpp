@@ -3,6 +3,8 @@
 
 #include "dsp/simd/LoudnessKernels.h"
 
+#if defined(__x86_64__) || defined(_M_X64)
+
 #include <immintrin.h>
 
 namespace
@@ -147,3 +149,11 @@ LoudnessKernels avx2LoudnessKernels() noexcept
 {
     return { weightedSquaresAvx2 };
 }
+
+#else
+// Other processors never report AVX2, so this is never called there.
+LoudnessKernels avx2LoudnessKernels() noexcept
+{
+    return {};
+}
+#endif

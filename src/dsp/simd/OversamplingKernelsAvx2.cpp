@@ -4,6 +4,8 @@
 
 #include "dsp/simd/OversamplingKernels.h"
 
+#if defined(__x86_64__) || defined(_M_X64)
+
 #include <immintrin.h>
 
 namespace
@@ -174,3 +176,11 @@ OversamplingKernels avx2OversamplingKernels() noexcept
 {
     return { upAvx2, downAvx2 };
 }
+
+#else
+// Other processors never report AVX2, so this is never called there.
+OversamplingKernels avx2OversamplingKernels() noexcept
+{
+    return {};
+}
+#endif

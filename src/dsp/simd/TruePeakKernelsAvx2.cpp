@@ -3,6 +3,8 @@
 
 #include "dsp/simd/TruePeakKernels.h"
 
+#if defined(__x86_64__) || defined(_M_X64)
+
 #include <immintrin.h>
 
 #if defined(_MSC_VER) && ! defined(__clang__)
@@ -96,3 +98,11 @@ TruePeakKernels avx2TruePeakKernels() noexcept
 {
     return { interpolatedPeakAvx2 };
 }
+
+#else
+// Other processors never report AVX2, so this is never called there.
+TruePeakKernels avx2TruePeakKernels() noexcept
+{
+    return {};
+}
+#endif

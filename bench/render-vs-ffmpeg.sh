@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The render tool against ffmpeg's 8x-oversampled tanh soft clipper, on one
+# core each: 60 s of 48 kHz pink noise (-13 dBFS peaks) in 7.1.4 and in
+# stereo, driven 12 dB (the render's MODERN flavour, ffmpeg's volume=12dB).
+# Each command runs RUNS times in turn (A B A B ...) under /usr/bin/time; the
+# script prints the median CPU seconds (user + system) of each and their ratio.
+#
+#   bash bench/render-vs-ffmpeg.sh [path/to/k48vorl-render]
+#   RUNS=9 CPU=3 bash bench/render-vs-ffmpeg.sh
+#
+# ffmpeg is only the yardstick, not a build dependency: apt-get install ffmpeg.
+set -euo pipefail
+render="${1:-build/tools/render/k48vorl-render}"
+runs="${RUNS:-5}"
+cpu="${CPU:-0}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# One pink-noise source per channel, merged in the render tool's order for
+# the layout (its --help lists it).
+make_input() {
+    local channels="$1" layout="$2" out="$3" inputs=() labels="" map=""
+    for ((c = 0; c < channels; ++c)); do
+        inputs+=(-f lavfi -i "anoisesrc=color=pink:r=48000:d=60:a=0.25:seed=$((c + 1))")
+        labels+="[$c:a]"
+        map+="${map:+|}$c"
+    done
+    ffmpeg -hide_banner -loglevel error -y "${inputs[@]}" \
+        -filter_complex "${labels}amerge=inputs=$channels,channelmap=map=$map:channel_layout=$layout[a]" \
+        -map "[a]" -c:a pcm_f32le "$out"
+}
+
+cpu_seconds() {
+    /usr/bin/time -f "%U %S" -o "$work/time" taskset -c "$cpu" "$@" > /dev/null 2>&1
+    awk '{ print $1 + $2 }' "$work/time"
+}
+
+median() { sort -g | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+compare() {
+    local name="$1" input="$2"
+    : > "$work/a"
+    : > "$work/b"
+    for ((run = 0; run < runs; ++run)); do
+        cpu_seconds "$render" --drive 12 --flavor modern "$input" "$work/render.wav" >> "$work/a"
+        cpu_seconds ffmpeg -hide_banner -loglevel error -y -threads 1 -filter_threads 1 -i "$input" \
+            -af volume=12dB,asoftclip=type=tanh:oversample=8 -c:a pcm_f32le "$work/ffmpeg.wav" >> "$work/b"
+    done
+    local a b
+    a="$(median < "$work/a")"
+    b="$(median < "$work/b")"
+    awk -v n="$name" -v a="$a" -v b="$b" \
+        'BEGIN { printf "%-7s render %.2f s, ffmpeg %.2f s CPU (medians): ffmpeg / render = %.2f\n", n, a, b, b / a }'
+}
+
+make_input 12 FL+FR+FC+LFE+BL+BR+SL+SR+TFL+TFR+TBL+TBR "$work/pink-7.1.4.wav"
+make_input 2 FL+FR "$work/pink-stereo.wav"
+compare 7.1.4 "$work/pink-7.1.4.wav"
+compare stereo "$work/pink-stereo.wav"
