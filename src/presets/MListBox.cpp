@@ -15,10 +15,15 @@ void MListBox::paint (juce::Graphics& g)
     g.fillAll (juce::Colours::transparentBlack);
 }
 
-void MListBox::paintOverChildren (juce::Graphics& g)
+juce::Colour MListBox::frameColour() const
 {
     const auto colour = theme != nullptr ? theme->colourForLevel (0.7f) : juce::Colour (0xffd3d3d3);
-    g.setColour (colour.withAlpha ((juce::uint8) 0x80));
+    return colour.withAlpha ((juce::uint8) 0x80);
+}
+
+void MListBox::paintOverChildren (juce::Graphics& g)
+{
+    g.setColour (frameColour());
     // Wider than the list, so the right edge lies outside it and only the top,
     // left and bottom edges show.
     g.drawRect (juce::Rectangle<float> (0.0f, 0.0f, (float) getWidth() * 1.1f, (float) getHeight()), 1.0f);
@@ -37,4 +42,52 @@ void MListBox::colourChanged()
     setOpaque (false);
     if (auto* viewport = getViewport())
         viewport->setOpaque (false);
+}
+
+juce::ScaledImage MListBox::createSnapshotOfRows (const juce::SparseSet<int>& rows, int& imageX, int& imageY)
+{
+    auto* model = getModel();
+    auto* viewport = getViewport();
+    if (model == nullptr || viewport == nullptr)
+        return {};
+
+    const int firstOnScreen = getRowContainingPosition (0, viewport->getY());
+    juce::Array<int> shown;
+    juce::Rectangle<int> area;
+    for (int row = juce::jmax (0, firstOnScreen); row < firstOnScreen + getNumRowsOnScreen() + 2; ++row)
+    {
+        if (rows.contains (row) && row < model->getNumRows())
+        {
+            shown.add (row);
+            area = area.getUnion (getRowPosition (row, true));
+        }
+    }
+
+    area = area.getIntersection (getLocalBounds());
+    imageX = area.getX();
+    imageY = area.getY();
+    if (area.isEmpty())
+        return {};
+
+    // Drawn at twice the list's scale, as the framework does, so the picture
+    // stays sharp on dense screens.
+    const auto scale = juce::Component::getApproximateScaleFactorForComponent (this) * 2.0f;
+    juce::Image image (juce::Image::ARGB, juce::roundToInt ((float) area.getWidth() * scale),
+                       juce::roundToInt ((float) area.getHeight() * scale), true);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    g.fillAll (theme != nullptr ? theme->getBackgroundColour() : juce::Colours::black);
+
+    for (const int row : shown)
+    {
+        const auto bounds = getRowPosition (row, true) - area.getPosition();
+        juce::Graphics::ScopedSaveState state (g);
+        g.reduceClipRegion (bounds);
+        g.setOrigin (bounds.getPosition());
+        model->paintListBoxItem (row, g, bounds.getWidth(), bounds.getHeight(), true);
+    }
+
+    g.setColour (frameColour());
+    g.drawRect (juce::Rectangle<float> (0.0f, 0.0f, (float) area.getWidth(), (float) area.getHeight()), 1.0f);
+    return { image, scale };
 }

@@ -18,7 +18,29 @@ MTreeView::MTreeView (const juce::String& componentName) : juce::TreeView (compo
     // ellipsis, but the framework makes its content 50 pixels wider than the
     // widest row: without this a horizontal scroll bar would always show.
     if (auto* viewport = getViewport())
+    {
         viewport->setScrollBarsShown (true, false);
+        horizontalPin = std::make_unique<HorizontalPin> (*viewport);
+    }
+}
+
+MTreeView::HorizontalPin::HorizontalPin (juce::Viewport& viewportToPin)
+    : viewport (viewportToPin), content (viewportToPin.getViewedComponent())
+{
+    if (content != nullptr)
+        content->addComponentListener (this);
+}
+
+MTreeView::HorizontalPin::~HorizontalPin()
+{
+    if (content != nullptr)
+        content->removeComponentListener (this);
+}
+
+void MTreeView::HorizontalPin::componentMovedOrResized (juce::Component& moved, bool wasMoved, bool)
+{
+    if (wasMoved && moved.getX() != 0)
+        viewport.setViewPosition (0, viewport.getViewPositionY());
 }
 
 MTreeView::~MTreeView()

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <memory>
 
 #include "theme/PhosphorTheme.h"
 
@@ -11,8 +12,9 @@
 // edges, the selected row filled across its whole width, no connecting lines,
 // an indent of 8 pixels until the owner sets one (the look-and-feel is never
 // asked), and every key handed to the owner and consumed, so none of the
-// framework's tree keys (or the viewport's scrolling keys) run. Its items are
-// MTreeViewItem objects. Message thread only.
+// framework's tree keys (or the viewport's scrolling keys) run. The rows
+// never scroll sideways: they fit the tree. Its items are MTreeViewItem
+// objects. Message thread only.
 class MTreeView : public juce::TreeView
 {
 public:
@@ -38,7 +40,23 @@ public:
     PhosphorTheme* theme = nullptr;
 
 private:
+    // Holds the rows' left edge at the tree's left edge. The framework makes
+    // its content wider than the widest row, so a drag near an edge would
+    // scroll the rows sideways, cutting off the chevrons, with no bar to
+    // scroll them back.
+    struct HorizontalPin : juce::ComponentListener
+    {
+        explicit HorizontalPin (juce::Viewport& viewportToPin);
+        ~HorizontalPin() override;
+        void componentMovedOrResized (juce::Component& content, bool wasMoved, bool wasResized) override;
+
+        juce::Viewport& viewport;
+        juce::Component::SafePointer<juce::Component> content;
+    };
+
     juce::Colour frameColour() const;
+
+    std::unique_ptr<HorizontalPin> horizontalPin;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MTreeView)
 };

@@ -372,3 +372,45 @@ TEST (MListBox, ConsumesEveryKeyAndDrawsOnlyItsFrame)
     // The right edge of the frame lies outside the list.
     EXPECT_TRUE (image.getPixelAt (99, 30).isTransparent());
 }
+
+TEST (MListBox, DraggedRowsLookLikeTheSelectedRowsOnTheThemesBackground)
+{
+    TemporaryPresetTree tree;
+    tree.preset ("A");
+    tree.preset ("B");
+    tree.preset ("C");
+    PhosphorTheme theme;
+    MListBoxModel model;
+    model.theme = &theme;
+    model.setFolder (tree.root);
+    MListBox list ("File List");
+    list.theme = &theme;
+    list.setModel (&model);
+    list.setRowHeight (20);
+    list.setBounds (0, 0, 200, 100);
+    list.updateContent();
+
+    juce::SparseSet<int> rows;
+    rows.addRange ({ 1, 3 });
+    int x = -1, y = -1;
+    const auto snapshot = list.createSnapshotOfRows (rows, x, y);
+    const auto image = snapshot.getImage();
+    EXPECT_EQ (juce::Point<int> (x, y), juce::Point<int> (0, 20));
+    EXPECT_EQ (snapshot.getScaledBounds().toNearestInt(), juce::Rectangle<int> (0, 0, 200, 40));
+
+    // Opaque everywhere: a drag image on a screen without see-through windows
+    // is drawn over white, which would show through.
+    for (int py = 0; py < image.getHeight(); ++py)
+        for (int px = 0; px < image.getWidth(); ++px)
+            ASSERT_EQ (image.getPixelAt (px, py).getAlpha(), 0xff) << px << ", " << py;
+
+    // Away from the star, the name and the frame: the selection's amber fill
+    // over the theme's background, as the list shows a selected row.
+    const auto selectedRow = theme.getBackgroundColour().overlaidWith (theme.colourForLevel (0.85f).withAlpha ((juce::uint8) 0x66));
+    const auto inside = image.getPixelAt (image.getWidth() - 20, image.getHeight() / 4);
+    EXPECT_NEAR (inside.getRed(), selectedRow.getRed(), 3);
+    EXPECT_NEAR (inside.getGreen(), selectedRow.getGreen(), 3);
+    EXPECT_NEAR (inside.getBlue(), selectedRow.getBlue(), 3);
+
+    list.setModel (nullptr);
+}

@@ -156,6 +156,39 @@ TEST_F (TreeFixture, ItemHeightsAreTheFieldsTheOwnerWrites)
     EXPECT_EQ (tree().getNumRowsInTree(), 8);
 }
 
+TEST_F (TreeFixture, DragsNearAnEdgeNeverScrollTheRowsSideways)
+{
+    // Rows as wide as the tree less their indent, as the panel lays them out:
+    // the framework still makes its content wider than the widest row.
+    tree().setBounds (0, 0, 160, 60);
+    std::function<void (MTreeViewItem&, int)> setWidths = [&] (MTreeViewItem& i, int depth) {
+        i.itemWidth = 160 - 8 * depth;
+        for (int n = 0; n < i.getNumSubItems(); ++n)
+            if (auto* sub = dynamic_cast<MTreeViewItem*> (i.getSubItem (n)))
+                setWidths (*sub, depth + 1);
+    };
+    setWidths (*browser->rootItem, 0);
+    browser->rootItem->treeHasChanged();
+    deliverPendingMessages();
+    auto& viewport = *tree().getViewport();
+    auto* content = viewport.getViewedComponent();
+    ASSERT_NE (content, nullptr);
+    ASSERT_GT (content->getWidth(), viewport.getViewWidth());
+
+    // A folder dragged along the right edge and down to the bottom edge: the
+    // rows may scroll down, never sideways (there is no bar to scroll back).
+    const auto dragged = browser->fromTree (DragDescriptions::makeDirDragDescription (files.root.getChildFile ("Alpha")));
+    for (const auto& at : { juce::Point<int> (158, 30), juce::Point<int> (158, 58), juce::Point<int> (1, 58) })
+    {
+        auto details = dragged;
+        details.localPosition = at;
+        tree().itemDragMove (details);
+        EXPECT_EQ (viewport.getViewPositionX(), 0) << at.toString();
+    }
+    EXPECT_GT (viewport.getViewPositionY(), 0);
+    tree().itemDragExit (dragged);
+}
+
 TEST_F (TreeFixture, SelectionReportsTheFolderAsOftenAsTheBrowserExpects)
 {
     tree().setBounds (0, 0, 200, 300);
