@@ -151,14 +151,21 @@ void PluginProcessor::copyFromDoubleBuffer (const juce::AudioBuffer<double>& sou
     }
 }
 
+template <typename Sample>
+void PluginProcessor::clearSurplusOutputChannels (juce::AudioBuffer<Sample>& buffer)
+{
+    const int numSamples = buffer.getNumSamples();
+    for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
+        if (channel < buffer.getNumChannels())
+            buffer.clear (channel, 0, numSamples);
+}
+
 void PluginProcessor::processDouble (juce::AudioBuffer<double>& buffer)
 {
     const juce::ScopedNoDenormals noDenormals;
 
     const int numSamples = buffer.getNumSamples();
-    for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
-        if (channel < buffer.getNumChannels())
-            buffer.clear (channel, 0, numSamples);
+    clearSurplusOutputChannels (buffer);
 
     // Before the first prepare there is nothing sized to run on: the block
     // passes as the host gave it.
@@ -254,9 +261,7 @@ template <typename Sample>
 void PluginProcessor::passBypassed (juce::AudioBuffer<Sample>& buffer)
 {
     const int numSamples = buffer.getNumSamples();
-    for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels(); ++channel)
-        if (channel < buffer.getNumChannels())
-            buffer.clear (channel, 0, numSamples);
+    clearSurplusOutputChannels (buffer);
 
     if (numSamples == 0 || preparedBlockSize <= 0)
         return;

@@ -166,6 +166,9 @@ private:
     // same timeline as the Bypass switch.
     template <typename Sample>
     void passBypassed (juce::AudioBuffer<Sample>& buffer);
+    // Output channels beyond the inputs leave silent.
+    template <typename Sample>
+    void clearSurplusOutputChannels (juce::AudioBuffer<Sample>& buffer);
 
     static void copyToDoubleBuffer (const juce::AudioBuffer<float>& source, int startSample, int numSamples,
                                     juce::AudioBuffer<double>& target);
