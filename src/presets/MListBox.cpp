@@ -1,5 +1,7 @@
 #include "presets/MListBox.h"
 
+#include "presets/BrowserFrame.h"
+
 MListBox::MListBox (const juce::String& name) : juce::ListBox (name, nullptr)
 {
     setMouseClickGrabsKeyboardFocus (true);
@@ -15,18 +17,9 @@ void MListBox::paint (juce::Graphics& g)
     g.fillAll (juce::Colours::transparentBlack);
 }
 
-juce::Colour MListBox::frameColour() const
-{
-    const auto colour = theme != nullptr ? theme->colourForLevel (0.7f) : juce::Colour (0xffd3d3d3);
-    return colour.withAlpha ((juce::uint8) 0x80);
-}
-
 void MListBox::paintOverChildren (juce::Graphics& g)
 {
-    g.setColour (frameColour());
-    // Wider than the list, so the right edge lies outside it and only the top,
-    // left and bottom edges show.
-    g.drawRect (juce::Rectangle<float> (0.0f, 0.0f, (float) getWidth() * 1.1f, (float) getHeight()), 1.0f);
+    BrowserFrame::drawOpenRight (g, *this, theme);
 }
 
 bool MListBox::keyPressed (const juce::KeyPress& key)
@@ -87,7 +80,7 @@ juce::ScaledImage MListBox::createSnapshotOfRows (const juce::SparseSet<int>& ro
         model->paintListBoxItem (row, g, bounds.getWidth(), bounds.getHeight(), true);
     }
 
-    g.setColour (frameColour());
+    g.setColour (BrowserFrame::colour (theme));
     g.drawRect (juce::Rectangle<float> (0.0f, 0.0f, (float) area.getWidth(), (float) area.getHeight()), 1.0f);
     return { image, scale };
 }

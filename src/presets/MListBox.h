@@ -32,7 +32,5 @@ public:
     PhosphorTheme* theme = nullptr;
 
 private:
-    juce::Colour frameColour() const;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MListBox)
 };

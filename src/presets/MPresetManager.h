@@ -187,7 +187,15 @@ private:
     void renameFolder (const juce::File& folder, const juce::String& newName);
     void deletePreset (const juce::File& file);
     void deleteFolder (const juce::File& folder);
-    void restoreCurrentPreset (const juce::var& recordedName, const juce::File& path, const juce::String& title);
+    // After a folder was made, renamed or deleted: lists that folder and
+    // rebuilds the tree with it selected.
+    void listFolderAfterChange (const juce::File& folder);
+    // Records target as the current preset and writes the state into it; a
+    // failed write puts the previous current preset back and gives false.
+    bool writeStateAsCurrentPreset (const juce::File& target);
+    // Hands a preset file's state to the processor; a file that cannot be
+    // read or is no state of this plug-in is reported and gives false.
+    bool applyPresetFile (const juce::File& file);
     bool isPresetBelowRoot (const juce::File& file) const;
     bool isFolderBelowRoot (const juce::File& folder) const;
 

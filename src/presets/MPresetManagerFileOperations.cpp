@@ -55,10 +55,22 @@ void reportLoadProblem (const juce::File& file, PresetReader::Problem problem)
                                                    : "The file '" + name + "' is not a valid preset.");
 }
 
-void reportPermanentDelete (const juce::String& title, const juce::String& what, const juce::String& name)
+// Sends a preset or a folder ("preset", "folder") to the trash, deleting it
+// when the trash cannot take it, and says so when it was deleted for good or
+// is still there. True when it is gone.
+bool removeAndReport (const juce::File& target, const juce::String& what, const juce::String& name)
 {
-    BrowserAlerts::showWarning (title, "The trash could not take the " + what + " '" + name
-                                           + "', so it was deleted permanently.");
+    const auto title = "Delete " + what.substring (0, 1).toUpperCase() + what.substring (1);
+    const auto outcome = PresetTrash::remove (target);
+    if (outcome == PresetTrash::Outcome::failed)
+    {
+        BrowserAlerts::showWarning (title, "Could not delete " + what + ".");
+        return false;
+    }
+    if (outcome == PresetTrash::Outcome::deletedPermanently)
+        BrowserAlerts::showWarning (title, "The trash could not take the " + what + " '" + name
+                                               + "', so it was deleted permanently.");
+    return true;
 }
 } // namespace
 
@@ -93,16 +105,37 @@ void MPresetManager::setCurrentPreset (const juce::File& file)
     titleButton.setButtonText (file.getFileNameWithoutExtension());
 }
 
-void MPresetManager::restoreCurrentPreset (const juce::var& recordedName, const juce::File& path,
-                                           const juce::String& title)
+void MPresetManager::listFolderAfterChange (const juce::File& folder)
 {
-    processor.setStateEntry (recordedName, presetNameKey, extraTypeName);
-    currentPresetPath = path;
-    titleButton.setButtonText (title);
+    listModel.setFolder (folder);
+    fileList.updateContent();
+    rebuildTree (folder);
+    resized();
 }
 
-//==============================================================================
-void MPresetManager::loadPresetFile (const juce::File& file)
+bool MPresetManager::writeStateAsCurrentPreset (const juce::File& target)
+{
+    // The file carries its own name and the dot state 0, so both are recorded
+    // before the state is taken; a failed write puts the old name back.
+    const auto previousName = processor.getStateEntry (presetNameKey, extraTypeName);
+    const auto previousPath = currentPresetPath;
+    const auto previousTitle = titleButton.getButtonText();
+
+    clearRedDot();
+    setCurrentPreset (target);
+
+    juce::MemoryBlock data;
+    processor.getStateInformation (data);
+    if (PresetFiles::replaceContent (target, data))
+        return true;
+
+    processor.setStateEntry (previousName, presetNameKey, extraTypeName);
+    currentPresetPath = previousPath;
+    titleButton.setButtonText (previousTitle);
+    return false;
+}
+
+bool MPresetManager::applyPresetFile (const juce::File& file)
 {
     // A file that cannot be read or holds no state of this plug-in changes
     // nothing: were it recorded as current, a later save would overwrite it
@@ -111,11 +144,20 @@ void MPresetManager::loadPresetFile (const juce::File& file)
     if (preset.problem != PresetReader::Problem::none)
     {
         reportLoadProblem (file, preset.problem);
-        return;
+        return false;
     }
 
     processor.setStateEntry (0, versionKey, extraTypeName);
     processor.setStateInformation (preset.data.getData(), static_cast<int> (preset.data.getSize()));
+    return true;
+}
+
+//==============================================================================
+void MPresetManager::loadPresetFile (const juce::File& file)
+{
+    if (! applyPresetFile (file))
+        return;
+
     setCurrentPreset (file);
     repaint();
 }
@@ -127,15 +169,8 @@ void MPresetManager::loadAdjacentPreset (int delta)
         return;
 
     const auto file = listModel.getFileForRow (row);
-    const auto preset = PresetReader::read (file);
-    if (preset.problem != PresetReader::Problem::none)
-    {
-        reportLoadProblem (file, preset.problem);
+    if (! applyPresetFile (file))
         return;
-    }
-
-    processor.setStateEntry (0, versionKey, extraTypeName);
-    processor.setStateInformation (preset.data.getData(), static_cast<int> (preset.data.getSize()));
 
     listModel.setFolder (listModel.folder);
     fileList.updateContent();
@@ -167,20 +202,8 @@ void MPresetManager::overwritePreset (const juce::File& target)
         return;
     }
 
-    // The file carries its own name and the dot state 0, so both are recorded
-    // before the state is taken; a failed write puts the old name back.
-    const auto previousName = processor.getStateEntry (presetNameKey, extraTypeName);
-    const auto previousPath = currentPresetPath;
-    const auto previousTitle = titleButton.getButtonText();
-
-    clearRedDot();
-    setCurrentPreset (target);
-
-    juce::MemoryBlock data;
-    processor.getStateInformation (data);
-    if (! PresetFiles::replaceContent (target, data))
+    if (! writeStateAsCurrentPreset (target))
     {
-        restoreCurrentPreset (previousName, previousPath, previousTitle);
         BrowserAlerts::showWarning (TRANS ("Error whilst saving"), TRANS ("Couldn't overwrite the selected preset!"));
         return;
     }
@@ -218,18 +241,8 @@ void MPresetManager::saveCurrentAs (const juce::String& name)
         return;
     }
 
-    const auto previousName = processor.getStateEntry (presetNameKey, extraTypeName);
-    const auto previousPath = currentPresetPath;
-    const auto previousTitle = titleButton.getButtonText();
-
-    clearRedDot();
-    setCurrentPreset (file);
-
-    juce::MemoryBlock data;
-    processor.getStateInformation (data);
-    if (! PresetFiles::replaceContent (file, data))
+    if (! writeStateAsCurrentPreset (file))
     {
-        restoreCurrentPreset (previousName, previousPath, previousTitle);
         BrowserAlerts::showWarning ("Save Preset", "Couldn't write the preset file.");
         return;
     }
@@ -342,10 +355,7 @@ void MPresetManager::renameFolder (const juce::File& folder, const juce::String&
         return;
     }
 
-    listModel.setFolder (target);
-    fileList.updateContent();
-    rebuildTree (target);
-    resized();
+    listFolderAfterChange (target);
 }
 
 //==============================================================================
@@ -372,14 +382,8 @@ void MPresetManager::deletePreset (const juce::File& file)
     if (! isPresetBelowRoot (file) || PresetFiles::isDefaultPreset (file))
         return;
 
-    const auto outcome = PresetTrash::remove (file);
-    if (outcome == PresetTrash::Outcome::failed)
-    {
-        BrowserAlerts::showWarning ("Delete Preset", "Could not delete preset.");
+    if (! removeAndReport (file, "preset", file.getFileNameWithoutExtension()))
         return;
-    }
-    if (outcome == PresetTrash::Outcome::deletedPermanently)
-        reportPermanentDelete ("Delete Preset", "preset", file.getFileNameWithoutExtension());
 
     // Only a file that is gone stops being a favourite.
     const bool wasFavourite = listModel.isFavourite (file);
@@ -404,20 +408,11 @@ void MPresetManager::deleteFolder (const juce::File& folder)
     if (! isFolderBelowRoot (folder))
         return;
 
-    const auto outcome = PresetTrash::remove (folder);
-    if (outcome == PresetTrash::Outcome::failed)
-    {
-        BrowserAlerts::showWarning ("Delete Folder", "Could not delete folder.");
+    if (! removeAndReport (folder, "folder", folder.getFileName()))
         return;
-    }
-    if (outcome == PresetTrash::Outcome::deletedPermanently)
-        reportPermanentDelete ("Delete Folder", "folder", folder.getFileName());
 
     const auto parent = folder.getParentDirectory();
-    listModel.setFolder (parent);
-    fileList.updateContent();
-    rebuildTree (parent);
-    resized();
+    listFolderAfterChange (parent);
 }
 
 //==============================================================================
@@ -437,10 +432,7 @@ void MPresetManager::createNewFolder()
         return;
     }
 
-    listModel.setFolder (candidate);
-    fileList.updateContent();
-    rebuildTree (candidate);
-    resized();
+    listFolderAfterChange (candidate);
     if (onFolderSelected)
         onFolderSelected (candidate);
 

@@ -1,5 +1,7 @@
 #include "presets/MTreeView.h"
 
+#include "presets/BrowserFrame.h"
+
 namespace
 {
 const juce::Colour untintedGrey { 0xffd3d3d3 };
@@ -82,17 +84,9 @@ void MTreeView::paint (juce::Graphics&)
 {
 }
 
-juce::Colour MTreeView::frameColour() const
-{
-    return (theme != nullptr ? theme->colourForLevel (0.7f) : untintedGrey).withAlpha ((juce::uint8) 0x80);
-}
-
 void MTreeView::paintOverChildren (juce::Graphics& g)
 {
-    g.setColour (frameColour());
-    // Wider than the tree, so the right edge lies outside it and only the top,
-    // left and bottom edges show.
-    g.drawRect (juce::Rectangle<float> (0.0f, 0.0f, (float) getWidth() * 1.1f, (float) getHeight()), 1.0f);
+    BrowserFrame::drawOpenRight (g, *this, theme);
 }
 
 bool MTreeView::keyPressed (const juce::KeyPress& key)

@@ -54,8 +54,6 @@ private:
         juce::Component::SafePointer<juce::Component> content;
     };
 
-    juce::Colour frameColour() const;
-
     std::unique_ptr<HorizontalPin> horizontalPin;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MTreeView)

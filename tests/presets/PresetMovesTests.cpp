@@ -1,28 +1,17 @@
 #include <gtest/gtest.h>
 
 #include "presets/PresetMoves.h"
+#include "presets/PresetTreeTestSupport.h"
 
 namespace
 {
 class PresetMovesTest : public ::testing::Test
 {
 protected:
-    const juce::File folder { juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("moves") };
+    const PresetTreeTestSupport::TemporaryPresetTree files;
+    const juce::File& folder = files.root;
 
-    void SetUp() override
-    {
-        ASSERT_TRUE (folder.getFullPathName().contains ("k48vorl-test-home"));
-        ASSERT_TRUE (folder.deleteRecursively());
-        ASSERT_TRUE (folder.createDirectory());
-    }
-    void TearDown() override { folder.deleteRecursively(); }
-
-    juce::File write (const juce::String& name, const juce::String& text)
-    {
-        const auto file = folder.getChildFile (name);
-        EXPECT_TRUE (file.replaceWithText (text));
-        return file;
-    }
+    juce::File write (const juce::String& name, const juce::String& text) const { return files.file (name, text); }
 };
 } // namespace
 

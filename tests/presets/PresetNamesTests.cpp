@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "presets/PresetNames.h"
+#include "presets/PresetTreeTestSupport.h"
 #include "processor/Identifiers.h"
 
 namespace
@@ -9,15 +10,8 @@ namespace
 class PresetNamesTest : public ::testing::Test
 {
 protected:
-    const juce::File folder { juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("names") };
-
-    void SetUp() override
-    {
-        ASSERT_TRUE (folder.getFullPathName().contains ("k48vorl-test-home"));
-        ASSERT_TRUE (folder.deleteRecursively());
-        ASSERT_TRUE (folder.createDirectory());
-    }
-    void TearDown() override { folder.deleteRecursively(); }
+    const PresetTreeTestSupport::TemporaryPresetTree files;
+    const juce::File& folder = files.root;
 
     void touch (const juce::String& name) { ASSERT_TRUE (folder.getChildFile (name).create()); }
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "presets/PresetReader.h"
+#include "presets/PresetTreeTestSupport.h"
 #include "processor/PluginProcessor.h"
 #include "support/FileFaults.h"
 
@@ -9,15 +10,8 @@ namespace
 class PresetReaderTest : public ::testing::Test
 {
 protected:
-    const juce::File folder { juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("reader") };
-
-    void SetUp() override
-    {
-        ASSERT_TRUE (folder.getFullPathName().contains ("k48vorl-test-home"));
-        ASSERT_TRUE (folder.deleteRecursively());
-        ASSERT_TRUE (folder.createDirectory());
-    }
-    void TearDown() override { folder.deleteRecursively(); }
+    const PresetTreeTestSupport::TemporaryPresetTree files;
+    const juce::File& folder = files.root;
 
     juce::File write (const juce::String& name, const juce::MemoryBlock& bytes)
     {
