@@ -40,11 +40,13 @@ struct Lanes
         }
     }
 
-    // y = b0 x + s1; s1 = b1 x - a1 y + s2; s2 = b2 x - a2 y.
+    // y = b0 x + s1; s1 = b1 x - a1 y + s2; s2 = b2 x - a2 y. The terms
+    // that do not wait for y are summed first, so only two multiply-adds
+    // lie on the recursion from one sample to the next.
     __m256d process (__m256d x) noexcept
     {
         const __m256d y = _mm256_fmadd_pd (b0, x, s1);
-        s1 = _mm256_add_pd (_mm256_fnmadd_pd (a1, y, _mm256_mul_pd (b1, x)), s2);
+        s1 = _mm256_fnmadd_pd (a1, y, _mm256_fmadd_pd (b1, x, s2));
         s2 = _mm256_fnmadd_pd (a2, y, _mm256_mul_pd (b2, x));
         return y;
     }
