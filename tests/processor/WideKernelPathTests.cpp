@@ -13,9 +13,10 @@ constexpr double sampleRate = 48000.0;
 
 // The whole signal path on the wide kernels against the plain path: every
 // flavour, drive 0, 9 and 18 dB. Fused multiply-adds and the vector
-// exponential change last bits only; the clipper's dynamics do not amplify
-// them, so the output stays this close.
-constexpr double outputBound = 1.0e-12;
+// exponential change last bits only and the clipper's dynamics do not amplify
+// them: the largest difference seen is 1.0e-13 (SHARP at 18 dB; most cases
+// stay near 3e-15), well inside this bound.
+constexpr double outputBound = 5.0e-13;
 
 struct Instance
 {

@@ -50,7 +50,7 @@ TEST (ClipperKernels, WideEqualsPlainForEveryFlavourChannelCountDriveAndOddBlock
     constexpr int maxBlock = 8 * 511;
     for (int flavour = 0; flavour < 3; ++flavour)
     {
-        for (int channels = 1; channels <= 16; channels += (channels < 4 ? 1 : 3))
+        for (int channels = 1; channels <= 16; ++channels)
             for (float driveDb : { 0.0f, 9.0f, 18.0f })
             {
                 SCOPED_TRACE (testing::Message() << "flavour " << flavour << ", " << channels << " channels, drive " << driveDb);
