@@ -120,7 +120,13 @@ void ClipperEngine::setParameters (float driveDb, int flavourIndex)
     }
 
     const double d = std::isfinite (driveDb) ? std::clamp (static_cast<double> (driveDb), 0.0, 18.0) : 0.0;
-    driveGain = std::pow (10.0, d / 20.0);
+    // The host sets the same drive block after block; the power is taken
+    // only when it changes.
+    if (d != driveGainDb)
+    {
+        driveGainDb = d;
+        driveGain = std::pow (10.0, d / 20.0);
+    }
     ceiling = flavourCeilings[static_cast<size_t> (flavour)];
 }
 

@@ -101,6 +101,7 @@ private:
     int numChannels = 0;
     int flavour = modern;
     double driveGain = 1.0;
+    double driveGainDb = 0.0; // the drive that driveGain was computed for
     double ceiling = flavourCeilings[modern];
 
     double followW2 = 0.0;

@@ -64,6 +64,7 @@ void MeteringEngine::prepare (double newSampleRate, const ChannelMap& map, const
     if (loudnessWeights.size() < mainCount)
         loudnessWeights.resize (mainCount, 1.0);
 
+    smoothingStep = -1;
     peakHoldSamples = static_cast<int> (std::lround (sampleRate * 0.35));
     peakDecay = std::exp (-1.0 / (sampleRate * 0.3));
     signalAttack = std::exp (-1.0 / (sampleRate * 0.06));
@@ -408,7 +409,12 @@ void MeteringEngine::updateReadoutStatistics (const ClipStatistics& s, double ou
     const auto ratio = s.totalSamples > 0
                            ? static_cast<double> (s.clippedSamples) / static_cast<double> (s.totalSamples)
                            : 0.0;
-    const auto smoothing = 1.0 - std::exp (-static_cast<double> (step) / (0.5 * sampleRate));
+    // The host's block length rarely changes, so neither does the smoothing.
+    if (step != smoothingStep)
+    {
+        smoothingStep = step;
+        smoothing = 1.0 - std::exp (-static_cast<double> (step) / (0.5 * sampleRate));
+    }
     clipRatio += (ratio - clipRatio) * smoothing;
 
     double sums[3] = {};

@@ -148,6 +148,8 @@ private:
     double clipRatio = 0.0;
     BallisticsState signalLevel, clipActivity;
     double clipShareFront = 0.0, clipShareSurround = 0.0, clipShareHeight = 0.0;
+    int smoothingStep = -1;  // the block step that smoothing was computed for
+    double smoothing = 0.0;
 
     TruePeakMeter truePeakMeter;
 
