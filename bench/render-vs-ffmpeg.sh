@@ -13,7 +13,10 @@ set -euo pipefail
 render="${1:-build/tools/render/k48vorl-render}"
 runs="${RUNS:-5}"
 cpu="${CPU:-0}"
-work="$(mktemp -d)"
+# The files live on a RAM disk where there is one, so that the figures are the
+# processing and not the disk (the render tool syncs its output to disk before
+# it renames it into place; ffmpeg does not).
+work="$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 # One pink-noise source per channel, merged in the render tool's order for
