@@ -15,10 +15,9 @@ BUILD_DIR="$build_dir" bash "$root/scripts/build.sh" -DK48_JUCE_DIAGNOSTICS=ON -
 bash "$root/scripts/tsan.sh"
 
 cd "$build_dir"
-# A test that fails is run once more before the suite counts it as failed: the
-# real-window tests share one virtual screen with everything else, and their
-# failure output is still printed.
-run=(ctest --output-on-failure --parallel "$(nproc)" --timeout 900 --repeat until-pass:2)
+# Every test runs once: a test that fails now and then is a fault to find,
+# not one to retry.
+run=(ctest --output-on-failure --parallel "$(nproc)" --timeout 900)
 if [ -z "${DISPLAY:-}" ]; then
     xvfb-run --auto-servernum --server-args="-screen 0 1920x1080x24" "${run[@]}"
 else

@@ -1,11 +1,12 @@
 #include "dsp/Biquad.h"
 
+#include <juce_core/juce_core.h>
+
 #include <cmath>
 
 BiquadCoefficients BiquadCoefficients::makePeaking (double sampleRate, double f0, double gainDb, double q) noexcept
 {
-    constexpr double twoPi = 6.283185307179586476925286766559;
-    const double w0 = twoPi * f0 / sampleRate;
+    const double w0 = juce::MathConstants<double>::twoPi * f0 / sampleRate;
     const double a = std::pow (10.0, gainDb / 40.0);
     const double alpha = std::sin (w0) / (2.0 * q);
     const double a0 = 1.0 + alpha / a;

@@ -1,12 +1,13 @@
 #include "dsp/ClipperEngine.h"
 
+#include "dsp/Decibels.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace
 {
-constexpr double twoPi = 6.283185307179586476925286766559;
 constexpr double ln10Over20 = 0.11512925464970228420089957273422; // ln(10) / 20
 constexpr double inverseLn10 = 0.43429448190325182765112891891661;  // 1 / ln(10)
 
@@ -125,7 +126,7 @@ void ClipperEngine::setParameters (float driveDb, int flavourIndex)
     if (d != driveGainDb)
     {
         driveGainDb = d;
-        driveGain = std::pow (10.0, d / 20.0);
+        driveGain = Decibels::toGain (d);
     }
     ceiling = flavourCeilings[static_cast<size_t> (flavour)];
 }
@@ -136,7 +137,7 @@ void ClipperEngine::updateCoefficients()
     const auto& row = flavourSettings[static_cast<size_t> (flavour)];
 
     const double period = std::max (0.0001, row.responseMs * 0.001);
-    const double w = twoPi / period;
+    const double w = juce::MathConstants<double>::twoPi / period;
     followW2 = w * w;
     followDamping = 1.8 * w;
 

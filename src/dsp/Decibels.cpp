@@ -15,4 +15,9 @@ double toGain (double decibels) noexcept
 {
     return std::pow (10.0, decibels / 20.0);
 }
+
+float toGain (float decibels) noexcept
+{
+    return std::pow (10.0f, decibels * 0.05f);
+}
 } // namespace Decibels

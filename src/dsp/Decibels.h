@@ -9,6 +9,11 @@ double toDb (double linear) noexcept;
 
 double toGain (double decibels) noexcept;
 
+// The single-precision gain that the block routine applies to whole blocks
+// (Trim and the MATCH gains), computed in float as the host's float path
+// would.
+float toGain (float decibels) noexcept;
+
 constexpr double floorDb = -140.0;
 constexpr double floorLinear = 1.0e-7;
 } // namespace Decibels

@@ -1,5 +1,9 @@
 #include "dsp/KWeightingFilter.h"
 
+#include "dsp/Decibels.h"
+
+#include <juce_core/juce_core.h>
+
 #include <cmath>
 
 namespace
@@ -13,14 +17,13 @@ constexpr double shelfBandExponent = 0.4996667741545416;
 constexpr double highPassFrequency = 38.13547087602444;
 constexpr double highPassQuality = 0.5003270373238773;
 
-constexpr double pi = 3.141592653589793238462643383279502884;
 } // namespace
 
 void KWeightingFilter::prepare (double sampleRate)
 {
     {
-        const auto k = std::tan (pi * shelfFrequency / sampleRate);
-        const auto vh = std::pow (10.0, shelfGainDb / 20.0);
+        const auto k = std::tan (juce::MathConstants<double>::pi * shelfFrequency / sampleRate);
+        const auto vh = Decibels::toGain (shelfGainDb);
         const auto vb = std::pow (vh, shelfBandExponent);
         const auto a0 = 1.0 + k / shelfQuality + k * k;
         shelf = {};
@@ -31,7 +34,7 @@ void KWeightingFilter::prepare (double sampleRate)
         shelf.a2 = (1.0 - k / shelfQuality + k * k) / a0;
     }
     {
-        const auto k = std::tan (pi * highPassFrequency / sampleRate);
+        const auto k = std::tan (juce::MathConstants<double>::pi * highPassFrequency / sampleRate);
         const auto a0 = 1.0 + k / highPassQuality + k * k;
         highPass = {};
         highPass.b0 = 1.0;

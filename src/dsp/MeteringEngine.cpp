@@ -401,7 +401,7 @@ void MeteringEngine::updateReadoutStatistics (const ClipStatistics& s, double ou
     applyPeakHold (outputPeakHold, truePeak, step, peakHoldSamples, peakDecay);
     truePeakMax = std::max (truePeak, truePeakMax);
 
-    const auto depth = (s.ceiling > 0.0 && inputPeak > s.ceiling) ? 20.0 * std::log10 (inputPeak / s.ceiling) : 0.0;
+    const auto depth = (s.ceiling > 0.0 && inputPeak > s.ceiling) ? Decibels::toDb (inputPeak / s.ceiling) : 0.0;
     applyPeakHold (clipDepthHold, depth, step, peakHoldSamples, peakDecay);
     applyAttackHoldRelease (signalLevel, inputPeak, step, signalAttack, releaseHoldSamples, release);
     applyAttackHoldRelease (clipActivity, depth, step, clipAttack, releaseHoldSamples, release);
@@ -528,7 +528,7 @@ void MeteringEngine::applyMatchGain (juce::AudioBuffer<double>& buffer, int numS
         return;
 
     const auto gainDb = bypassed ? getBypassMatchGainDb() : getProcessedMatchGainDb();
-    const auto gain = std::pow (10.0f, gainDb * 0.05f);
+    const auto gain = Decibels::toGain (gainDb);
     if (! std::isfinite (gain) || std::abs (gain - 1.0f) <= 1.0e-6f || numChannels < 1 || numSamples < 1
         || buffer.hasBeenCleared())
         return;

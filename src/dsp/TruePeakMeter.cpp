@@ -8,7 +8,6 @@
 
 namespace
 {
-constexpr double pi = 3.141592653589793238462643383279502884;
 
 // Zeroth-order modified Bessel function of the first kind (Kaiser window).
 double besselI0 (double x) noexcept
@@ -119,7 +118,7 @@ void TruePeakMeter::prepare (double sampleRate, int channels)
             const auto t = static_cast<double> (i - (tapsPerPhase - 1 - halfSpan)) - static_cast<double> (phase) / factor;
             const auto x = t / halfSpan;
             const auto taper = std::abs (x) < 1.0 ? besselI0 (design.kaiserBeta * std::sqrt (1.0 - x * x)) / windowNorm : 0.0;
-            const auto sinc = t == 0.0 ? 1.0 : std::sin (pi * t) / (pi * t);
+            const auto sinc = t == 0.0 ? 1.0 : std::sin (juce::MathConstants<double>::pi * t) / (juce::MathConstants<double>::pi * t);
             taps[static_cast<size_t> (i)] = sinc * taper;
             sum += sinc * taper;
         }

@@ -4,6 +4,7 @@
 
 #include "processor/PluginProcessor.h"
 
+#include "dsp/Decibels.h"
 #include "processor/ChannelLayout.h"
 
 #include <cmath>
@@ -344,7 +345,7 @@ void PluginProcessor::applyCeiling (juce::AudioBuffer<double>& buffer, int numSa
 void PluginProcessor::applyTrim (juce::AudioBuffer<double>& buffer, int numSamples, int numChannels)
 {
     const float trimDb = -trimValue.load();
-    const float gain = trimDb <= -100.0f ? 0.0f : std::pow (10.0f, trimDb * 0.05f);
+    const float gain = trimDb <= -100.0f ? 0.0f : Decibels::toGain (trimDb);
     if (std::abs (gain - 1.0f) <= 1.0e-6f || buffer.hasBeenCleared())
         return;
 

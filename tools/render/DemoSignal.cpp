@@ -9,7 +9,7 @@ namespace DemoSignal
 {
 namespace
 {
-constexpr double twoPi = 6.283185307179586;
+constexpr double twoPi = juce::MathConstants<double>::twoPi;
 constexpr double beatSeconds = 0.5; // 120 BPM
 constexpr double barSeconds = 4.0 * beatSeconds;
 
