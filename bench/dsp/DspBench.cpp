@@ -31,7 +31,11 @@ std::vector<double> pinkNoiseWithPeak (size_t length, double peak)
     return out;
 }
 
-enum class Signal { quiet, drivenPink };
+enum class Signal
+{
+    quiet,
+    drivenPink
+};
 
 // The signal as the clipper sees it: upsampled to 8x once, block by block.
 struct OversampledSignal
@@ -57,8 +61,7 @@ struct OversampledSignal
 void setPerSampleCounter (benchmark::State& state)
 {
     // Seconds per host-rate sample; printed with its SI prefix (n = ns).
-    state.counters["per_sample"] = benchmark::Counter (blockSize, benchmark::Counter::kIsIterationInvariantRate
-                                                                      | benchmark::Counter::kInvert);
+    state.counters["per_sample"] = benchmark::Counter (blockSize, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void oversamplerUp (benchmark::State& state)

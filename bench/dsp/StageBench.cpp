@@ -66,8 +66,8 @@ struct BlockSource
 void perChannelSample (benchmark::State& state, int channels)
 {
     state.counters["per_ch_sample"] = benchmark::Counter (static_cast<double> (blockSize * channels),
-                                                             benchmark::Counter::kIsIterationInvariantRate
-                                                                 | benchmark::Counter::kInvert);
+                                                          benchmark::Counter::kIsIterationInvariantRate
+                                                              | benchmark::Counter::kInvert);
     state.SetLabel (KernelChoice::name (KernelChoice::active()));
 }
 

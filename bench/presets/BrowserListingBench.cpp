@@ -23,7 +23,9 @@ juce::File benchFolder (const juce::String& name)
 // Names as users write them: mixed case, numbered takes.
 juce::String nameFor (int i)
 {
-    return juce::String (i % 3 == 0 ? "Bass " : i % 3 == 1 ? "lead " : "Pad Take ") + juce::String (i * 7919 % 1000);
+    return juce::String (i % 3 == 0 ? "Bass " : i % 3 == 1 ? "lead "
+                                                           : "Pad Take ")
+        + juce::String (i * 7919 % 1000);
 }
 
 const juce::File& presetFolderOf (int count)

@@ -29,7 +29,7 @@ struct LayoutCase
 struct SignalCase
 {
     const char* name;
-    float peak;    // linear peak of the material
+    float peak; // linear peak of the material
     float driveDb; // Drive parameter
 };
 
@@ -53,8 +53,8 @@ juce::AudioBuffer<float> makeMaterial (int numChannels, float peak)
             const auto t = i / sampleRate;
             const auto beat = std::exp (-std::fmod (t, 0.25) * 12.0);
             const auto tone = std::sin (juce::MathConstants<double>::twoPi * base * t)
-                              + 0.5 * std::sin (juce::MathConstants<double>::twoPi * base * 3.01 * t)
-                              + 0.25 * std::sin (juce::MathConstants<double>::twoPi * base * 7.03 * t);
+                + 0.5 * std::sin (juce::MathConstants<double>::twoPi * base * 3.01 * t)
+                + 0.25 * std::sin (juce::MathConstants<double>::twoPi * base * 7.03 * t);
             const auto hiss = (double) (random.nextFloat() * 2.0f - 1.0f);
             samples[i] = (float) (beat * (0.6 * tone + 0.4 * hiss));
         }
@@ -129,8 +129,7 @@ void registerProcessBlockBenchmarks()
             {
                 const auto name = juce::String ("ProcessBlock/") + layout.name + "/" + flavors[flavor] + "/" + signal.name;
                 benchmark::RegisterBenchmark (name.toRawUTF8(),
-                                              [&layout, flavor, &signal] (benchmark::State& state)
-                                              { runProcessBlock (state, layout, flavor, signal); })
+                                              [&layout, flavor, &signal] (benchmark::State& state) { runProcessBlock (state, layout, flavor, signal); })
                     ->Unit (benchmark::kMicrosecond);
             }
 
@@ -139,8 +138,7 @@ void registerProcessBlockBenchmarks()
         {
             const auto name = juce::String ("ProcessBlockSize/") + layout.name + "/MODERN/driven/" + juce::String (hostBlockSize);
             benchmark::RegisterBenchmark (name.toRawUTF8(),
-                                          [&layout, hostBlockSize] (benchmark::State& state)
-                                          { runProcessBlock (state, layout, 1, signals[1], hostBlockSize); })
+                                          [&layout, hostBlockSize] (benchmark::State& state) { runProcessBlock (state, layout, 1, signals[1], hostBlockSize); })
                 ->Unit (benchmark::kMicrosecond);
         }
 }

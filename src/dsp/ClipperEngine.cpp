@@ -9,17 +9,17 @@
 namespace
 {
 constexpr double ln10Over20 = 0.11512925464970228420089957273422; // ln(10) / 20
-constexpr double inverseLn10 = 0.43429448190325182765112891891661;  // 1 / ln(10)
+constexpr double inverseLn10 = 0.43429448190325182765112891891661; // 1 / ln(10)
 
 // The transient term's shortcuts leave this relative margin around the exact
 // ratios where it reaches 0 and 3 dB, so both sides agree with the logarithm.
 constexpr double transientRatioMargin = 1.0e-9;
 
 // Knees of the soft-clip curves; width = 1 - knee.
-constexpr double vintagePositiveKnee = 0.89125;  // -1.0 dBFS
-constexpr double vintageNegativeKnee = 0.8414;   // -1.5 dBFS
-constexpr double modernKnee = 0.95499;           // -0.4 dBFS
-constexpr double sharpKnee = 0.94406;            // -0.5 dBFS
+constexpr double vintagePositiveKnee = 0.89125; // -1.0 dBFS
+constexpr double vintageNegativeKnee = 0.8414; // -1.5 dBFS
+constexpr double modernKnee = 0.95499; // -0.4 dBFS
+constexpr double sharpKnee = 0.94406; // -0.5 dBFS
 
 inline double dbToGainNegated (double decibels) noexcept
 {
@@ -155,8 +155,8 @@ void ClipperEngine::updateCoefficients()
     // (a rise of 1/20000 dB) and where it reaches its 3 dB cap.
     transientOnsetRatio = std::pow (10.0, 1.0 / 20000.0) * (1.0 - transientRatioMargin);
     transientCapRatio = row.transientAmount > 0.0
-                          ? std::pow (10.0, (1.0 + 3.0 / (row.transientAmount * 0.05)) / 20000.0) * (1.0 + transientRatioMargin)
-                          : std::numeric_limits<double>::infinity();
+        ? std::pow (10.0, (1.0 + 3.0 / (row.transientAmount * 0.05)) / 20000.0) * (1.0 + transientRatioMargin)
+        : std::numeric_limits<double>::infinity();
 
     controlInterval = std::max (static_cast<int> (sr / 1000.0), 1);
     controlDt = controlInterval / sr;
@@ -215,8 +215,8 @@ void ClipperEngine::processChannel (double* samples, int numSamples, ClipperChan
     switch (flavour)
     {
         case vintage: processChannelFor<vintage> (samples, numSamples, state, channelIndex); break;
-        case sharp:   processChannelFor<sharp> (samples, numSamples, state, channelIndex); break;
-        default:      processChannelFor<modern> (samples, numSamples, state, channelIndex); break;
+        case sharp: processChannelFor<sharp> (samples, numSamples, state, channelIndex); break;
+        default: processChannelFor<modern> (samples, numSamples, state, channelIndex); break;
     }
 }
 
@@ -244,12 +244,13 @@ void ClipperEngine::processChannelFor (double* samples, int numSamples, ClipperC
     // is kept rather than recomputed every sample (and across blocks, while
     // the state still holds the value it was computed for).
     GainMemo* const memo = channelIndex >= 0 && static_cast<size_t> (channelIndex) < gainMemos.size()
-                             ? &gainMemos[static_cast<size_t> (channelIndex)] : nullptr;
+        ? &gainMemos[static_cast<size_t> (channelIndex)]
+        : nullptr;
     double followerGain = memo != nullptr && memo->gainDb == gainDb ? memo->followerGain : dbToGainNegated (gainDb);
     // The transient term often holds its 3 dB cap for a while.
     double cachedTransientDb = transientDb;
     double transientGain = memo != nullptr && memo->transientDb == transientDb ? memo->transientGain
-                                                                             : dbToGainNegated (transientDb);
+                                                                               : dbToGainNegated (transientDb);
 
     double inputPeak = 0.0;
     double outputPeak = 0.0;
@@ -358,7 +359,7 @@ void ClipperEngine::processChannelFor (double* samples, int numSamples, ClipperC
 
                     const double target = std::max (envDb, 0.0) + boost;
                     const double acceleration = (t - gainDb) * followW2 - followDamping * velocity
-                                              + (target - gainDb) * targetWeight;
+                        + (target - gainDb) * targetWeight;
                     velocity += acceleration * controlDt;
                     gainDb += velocity * controlDt;
                     if (gainDb < 0.0)
@@ -454,7 +455,7 @@ double ClipperEngine::shapeSample (double y, int flavourIndex) noexcept
     switch (flavourIndex)
     {
         case vintage: return shape<vintage> (y);
-        case sharp:   return shape<sharp> (y);
-        default:      return shape<modern> (y);
+        case sharp: return shape<sharp> (y);
+        default: return shape<modern> (y);
     }
 }

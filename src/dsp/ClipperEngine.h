@@ -19,7 +19,12 @@
 class ClipperEngine
 {
 public:
-    enum Flavour { vintage = 0, modern = 1, sharp = 2 };
+    enum Flavour
+    {
+        vintage = 0,
+        modern = 1,
+        sharp = 2
+    };
 
     struct FlavourSettings
     {
@@ -30,9 +35,9 @@ public:
     };
 
     static constexpr std::array<FlavourSettings, 3> flavourSettings { {
-        { 160.0, 40.0, 0.3, 40.0 },   // VINTAGE
-        { 65.0, 60.0, 0.75, 15.0 },   // MODERN
-        { 100.0, 50.0, 0.55, 25.0 },  // SHARP
+        { 160.0, 40.0, 0.3, 40.0 }, // VINTAGE
+        { 65.0, 60.0, 0.75, 15.0 }, // MODERN
+        { 100.0, 50.0, 0.55, 25.0 }, // SHARP
     } };
 
     // -0.3, -0.2 and -0.2 dBFS.
@@ -112,7 +117,7 @@ private:
     int windowLength = 1;
     double transientAmount = 0.0;
     double transientRelease = 0.0;
-    double transientOnsetRatio = 1.0;  // below it the transient term is 0
+    double transientOnsetRatio = 1.0; // below it the transient term is 0
     double transientCapRatio = std::numeric_limits<double>::infinity(); // above it the term is capped at 3 dB
     double controlDt = 0.0;
     int controlInterval = 1;

@@ -265,7 +265,7 @@ void MeteringEngine::processOutputBlock (const juce::AudioBuffer<double>& buffer
 }
 
 void MeteringEngine::storeBlock (double& blockSum, int& blockSamples, std::vector<double>& ring, int& ringIndex,
-                                   int& blocksSeen) const noexcept
+                                 int& blocksSeen) const noexcept
 {
     ring[static_cast<size_t> (ringIndex)] = blockSum / blockLength;
     blockSum = 0.0;
@@ -361,7 +361,7 @@ float MeteringEngine::computeLoudnessRange() const noexcept
         return 0.0f;
 
     const auto gate = loudnessFromMeanSquare (shortTermEnergyTotal / static_cast<double> (shortTermCountTotal))
-                      + rangeGateLu;
+        + rangeGateLu;
     const auto firstBin = loudnessBinIndex (gate);
 
     int64_t total = 0;
@@ -407,8 +407,8 @@ void MeteringEngine::updateReadoutStatistics (const ClipStatistics& s, double ou
     applyAttackHoldRelease (clipActivity, depth, step, clipAttack, releaseHoldSamples, release);
 
     const auto ratio = s.totalSamples > 0
-                           ? static_cast<double> (s.clippedSamples) / static_cast<double> (s.totalSamples)
-                           : 0.0;
+        ? static_cast<double> (s.clippedSamples) / static_cast<double> (s.totalSamples)
+        : 0.0;
     // The host's block length rarely changes, so neither does the smoothing.
     if (step != smoothingStep)
     {

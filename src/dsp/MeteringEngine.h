@@ -26,7 +26,7 @@
 class MeteringEngine
 {
 public:
-    static constexpr int ringSize = 30;       // 100 ms blocks in 3 s
+    static constexpr int ringSize = 30; // 100 ms blocks in 3 s
     static constexpr int histogramBins = 750; // 0.1 LU bins from -70 to +5 LUFS
     static constexpr float noLoudness = -100.0f;
 
@@ -119,7 +119,7 @@ private:
 
     // Stores the finished block's mean square in the ring and starts the next block.
     void storeBlock (double& blockSum, int& blockSamples, std::vector<double>& ring, int& ringIndex,
-                       int& blocksSeen) const noexcept;
+                     int& blocksSeen) const noexcept;
     // Mean of the count newest ring entries; ringIndex is the next slot.
     static double meanOfNewest (const std::vector<double>& ring, int ringIndex, int count) noexcept;
     static float shortTermLoudness (const std::vector<double>& ring, int ringIndex, int blocksSeen) noexcept;
@@ -148,7 +148,7 @@ private:
     double clipRatio = 0.0;
     BallisticsState signalLevel, clipActivity;
     double clipShareFront = 0.0, clipShareSurround = 0.0, clipShareHeight = 0.0;
-    int smoothingStep = -1;  // the block step that smoothing was computed for
+    int smoothingStep = -1; // the block step that smoothing was computed for
     double smoothing = 0.0;
 
     TruePeakMeter truePeakMeter;

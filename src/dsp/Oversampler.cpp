@@ -4,6 +4,8 @@
 
 // Short low-pass designs whose energy sits in the first few taps, which keeps
 // the round trip short; tap 0 applies to the newest sample.
+// The tables keep their printed layout.
+// clang-format off
 const double Oversampler::stage1Taps[65] = {
     0.04228789573101845, 0.16549085584426598, 0.33096865311470397, 0.3959327241615319,
     0.2486601260006697, -0.024094263416753702, -0.18246761033297348, -0.09949684085752837,
@@ -51,6 +53,7 @@ const double Oversampler::stage3Taps[33] = {
     -0.00945822801948216, 0.009441495139181907, 0.018375755978874187, 0.0066814389793573925,
     -0.016692877465495824,
 };
+// clang-format on
 
 Oversampler::Oversampler()
 {

@@ -42,7 +42,7 @@ public:
     static constexpr int linePadding = 4;
 
 private:
-    std::vector<double> coefficients;  // tap 0 applies to the newest sample
+    std::vector<double> coefficients; // tap 0 applies to the newest sample
     int tapCount = 0;
     int numChannels = 0;
 
@@ -54,9 +54,9 @@ private:
     std::vector<std::vector<double>> downHistories;
     std::vector<std::vector<double>> downEvenHistories;
 
-    int historyLength = 0;   // (tapCount - 1) / 2 past samples per line
-    int evenTapCount = 0;    // (tapCount + 1) / 2
-    int oddTapCount = 0;     // (tapCount - 1) / 2
+    int historyLength = 0; // (tapCount - 1) / 2 past samples per line
+    int evenTapCount = 0; // (tapCount + 1) / 2
+    int oddTapCount = 0; // (tapCount - 1) / 2
     std::vector<double> evenTaps, oddTaps;
 
     KernelChoice::Level level = KernelChoice::Level::plain;

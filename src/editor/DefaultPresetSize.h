@@ -12,7 +12,7 @@ struct Outcome
 {
     juce::Array<juce::File> rewritten;
     juce::Array<juce::File> skipped; // unreadable, empty, not a state, or not this plug-in's state
-    juce::Array<juce::File> failed;  // the write did not go through; the file is as it was
+    juce::Array<juce::File> failed; // the write did not go through; the file is as it was
 };
 
 // The state blob with its size entries set, or an empty block when the blob

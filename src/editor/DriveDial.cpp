@@ -165,8 +165,7 @@ juce::Colour DriveDial::signalArcColour (float t) noexcept
         float position;
         juce::uint32 argb;
     };
-    static constexpr Stop stops[] = { { 0.0f, 0xff806600 }, { 0.33f, 0xff806600 }, { 0.67f, 0xffffd700 },
-                                      { 0.85f, 0xffffe14d }, { 0.93f, 0xffffe99b }, { 1.0f, 0xffffe99b } };
+    static constexpr Stop stops[] = { { 0.0f, 0xff806600 }, { 0.33f, 0xff806600 }, { 0.67f, 0xffffd700 }, { 0.85f, 0xffffe14d }, { 0.93f, 0xffffe99b }, { 1.0f, 0xffffe99b } };
 
     t = juce::jlimit (0.0f, 1.0f, t);
     for (size_t k = 1; k < std::size (stops); ++k)
@@ -224,8 +223,7 @@ void DriveDial::drawSignalArc (juce::Graphics& g)
     const float end = *endAngle;
 
     drawCachedGlow (g, signalArcGlow, key, { 99.0f, 113.0f, 274.0f, 274.0f }, 3,
-                    [end] (juce::Graphics& graphics)
-                    {
+                    [end] (juce::Graphics& graphics) {
                         for (int i = 0; i < signalSegmentCount; ++i)
                         {
                             const float start = signalSegmentWidth * (float) i - 150.0f;

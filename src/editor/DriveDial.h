@@ -61,7 +61,7 @@ public:
     // growing clockwise.
     static constexpr float centreX = 236.0f;
     static constexpr float centreY = 250.0f;
-    static constexpr int originX = 16;  // the dial's position in the design area
+    static constexpr int originX = 16; // the dial's position in the design area
     static constexpr int originY = 80;
     static constexpr int signalSegmentCount = 40;
     static constexpr float signalSegmentWidth = 285.0f / 40.0f;

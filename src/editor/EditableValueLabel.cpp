@@ -12,11 +12,10 @@ bool EditableValueLabel::TabAwareEditor::keyPressed (const juce::KeyPress& key)
 
     // The commit replaces this editor, so it waits until the key event is over.
     const bool shiftWasDown = key.getModifiers().isShiftDown();
-    juce::MessageManager::callAsync ([label = juce::Component::SafePointer<EditableValueLabel> (owner), shiftWasDown]
-                                     {
-                                         if (label != nullptr)
-                                             label->commitFromTab (shiftWasDown);
-                                     });
+    juce::MessageManager::callAsync ([label = juce::Component::SafePointer<EditableValueLabel> (owner), shiftWasDown] {
+        if (label != nullptr)
+            label->commitFromTab (shiftWasDown);
+    });
     return true;
 }
 

@@ -34,7 +34,7 @@ public:
     EditableValueLabel (const juce::String& name = {}, const juce::String& labelText = {});
     ~EditableValueLabel() override;
 
-    std::function<void()> onTab;      // after Tab committed the edit
+    std::function<void()> onTab; // after Tab committed the edit
     std::function<void()> onShiftTab; // after Shift-Tab committed the edit
     std::function<juce::String()> editTextFunction; // the text the editor opens with
 

@@ -20,11 +20,10 @@ int toFlavorIndex (float value) noexcept
 FlavorSelector::FlavorSelector (PhosphorTheme* themeToUse, juce::RangedAudioParameter* flavor)
     : ParameterWidget (themeToUse, flavor)
 {
-    attachToParameter ([this] (float value)
-                       {
-                           if (onFlavorChanged)
-                               onFlavorChanged (toFlavorIndex (value));
-                       });
+    attachToParameter ([this] (float value) {
+        if (onFlavorChanged)
+            onFlavorChanged (toFlavorIndex (value));
+    });
 }
 
 FlavorSelector::~FlavorSelector() = default;

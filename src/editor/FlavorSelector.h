@@ -18,7 +18,7 @@ public:
     FlavorSelector (PhosphorTheme* theme, juce::RangedAudioParameter* flavor);
     ~FlavorSelector() override;
 
-    std::function<void (int index)> onFlavorChanged;                // the parameter's value reached the selector
+    std::function<void (int index)> onFlavorChanged; // the parameter's value reached the selector
     std::function<void (const juce::String&)> onHoverText;
     std::function<void (int oldIndex, int newIndex)> onFlavorClicked; // before the parameter changes
 

@@ -12,10 +12,10 @@ class PluginProcessor;
 struct MeterReadings
 {
     MeterSnapshot snapshot;
-    float trimValue = 0.0f;                 // Trim in dB of attenuation
-    float inputShortTermLufs = -100.0f;     // 3-second loudness, -100 or lower: none
+    float trimValue = 0.0f; // Trim in dB of attenuation
+    float inputShortTermLufs = -100.0f; // 3-second loudness, -100 or lower: none
     float outputShortTermLufs = -100.0f;
-    float capturedDifferenceDb = 0.0f;      // what MATCH captured when it was engaged
+    float capturedDifferenceDb = 0.0f; // what MATCH captured when it was engaged
 };
 
 namespace MeterRefresh

@@ -25,8 +25,7 @@ void ParameterWidget::attachToParameter (std::function<void (float value)> onVal
         return;
 
     attachment = std::make_unique<juce::ParameterAttachment> (*parameter,
-                                                              [this, onValue = std::move (onValue)] (float value)
-                                                              {
+                                                              [this, onValue = std::move (onValue)] (float value) {
                                                                   repaint();
                                                                   if (onValue)
                                                                       onValue (value);

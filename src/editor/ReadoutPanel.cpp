@@ -41,22 +41,19 @@ ReadoutPanel::ReadoutPanel (PhosphorTheme* themeToUse, juce::RangedAudioParamete
 
     theme->addListener (this);
 
-    const auto forwardHover = [this] (const juce::String& text)
-    {
+    const auto forwardHover = [this] (const juce::String& text) {
         if (onHoverText)
             onHoverText (text);
     };
 
     trimKnob.onValueChanged = [this] (float trimValue) { setTrimReadout (trimValue); };
     trimKnob.onHoverText = forwardHover;
-    resetButton.onClick = [this]
-    {
+    resetButton.onClick = [this] {
         if (onResetRequested)
             onResetRequested();
     };
     resetButton.onHoverText = forwardHover;
-    valueLabel.onTextChange = [this]
-    {
+    valueLabel.onTextChange = [this] {
         applyTypedTrim (valueLabel.getText());
         valueLabel.setText ({}, juce::dontSendNotification);
     };
@@ -159,21 +156,33 @@ int ReadoutPanel::rowAt (juce::Point<int> designPoint) const
     const int y = designPoint.y;
     const auto within = [y] (int low, int high) { return y > low && y < high; };
 
-    if (within (88, 108)) return 1;
-    if (within (121, 140)) return 3;
-    if (within (142, 161)) return 4;
-    if (within (163, 182)) return 5;
-    if (within (202, 221)) return 6;
-    if (within (224, 243)) return 7;
-    if (within (249, 268)) return 8;
-    if (within (285, 315)) return 9;
-    if (within (312, 331)) return 10;
-    if (within (329, 348)) return 11;
+    if (within (88, 108))
+        return 1;
+    if (within (121, 140))
+        return 3;
+    if (within (142, 161))
+        return 4;
+    if (within (163, 182))
+        return 5;
+    if (within (202, 221))
+        return 6;
+    if (within (224, 243))
+        return 7;
+    if (within (249, 268))
+        return 8;
+    if (within (285, 315))
+        return 9;
+    if (within (312, 331))
+        return 10;
+    if (within (329, 348))
+        return 11;
 
     if (showLayoutSection)
     {
-        if (hasLfe && within (363, 382)) return 12;
-        if (isSurroundLayout && within (385, 404)) return 13;
+        if (hasLfe && within (363, 382))
+            return 12;
+        if (isSurroundLayout && within (385, 404))
+            return 13;
     }
     return 0;
 }
@@ -202,8 +211,8 @@ juce::String ReadoutPanel::hoverTextForRow (int row) const
                          : "LUFS-I -- integrated loudness since reset  match to your delivery target";
         case 10:
             return readouts.matchEngaged
-                       ? "DRIFT -- how far the held match has drifted since press  re-press to re-capture"
-                       : "MATCH -- output minus input  what MATCH captures if you press now";
+                ? "DRIFT -- how far the held match has drifted since press  re-press to re-capture"
+                : "MATCH -- output minus input  what MATCH captures if you press now";
         case 11: return "LRA -- loudness range of the output  lower means more compressed dynamics";
         case 12: return "LFE PEAK -- low-frequency channel level  passed through unprocessed";
         case 13: return "CLIP BAL -- clip spread across front, surround and height groups";
@@ -388,8 +397,7 @@ void ReadoutPanel::drawLayoutSection (juce::Graphics& g)
     g.setColour (theme->colourForLevel (0.4f));
     drawTrackedText (g, "CLIP BAL", 455.0f, 399.0f, 1.0f, leftAligned);
 
-    const auto drawShare = [&] (const char* letter, float letterX, GlowCache& cache, float value, float valueX)
-    {
+    const auto drawShare = [&] (const char* letter, float letterX, GlowCache& cache, float value, float valueX) {
         g.setColour (theme->colourForLevel (0.3f));
         drawTrackedText (g, letter, letterX, 399.0f, 1.0f, leftAligned);
         drawGlowText (g, cache, juce::String (value, 1), valueX, 399.0f, 0.0f, theme->colourForLevel (0.7f),

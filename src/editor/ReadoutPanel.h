@@ -66,13 +66,13 @@ public:
 
     //==========================================================================
     // Value formats.
-    static juce::String formatSignedPeak (float v);   // PK IN
-    static juce::String formatTruePeak (float v);     // TP, TP MAX
-    static juce::String formatDecibels (float v);     // CLIP DEPTH, TRIM, LFE PEAK
-    static juce::String formatPercent (float v);      // CLIP %
-    static juce::String formatRange (float v);        // LRA
-    static juce::String formatLoudness (float v);     // LUFS-I
-    static juce::String formatMatchValue (float v);   // DRIFT / MATCH
+    static juce::String formatSignedPeak (float v); // PK IN
+    static juce::String formatTruePeak (float v); // TP, TP MAX
+    static juce::String formatDecibels (float v); // CLIP DEPTH, TRIM, LFE PEAK
+    static juce::String formatPercent (float v); // CLIP %
+    static juce::String formatRange (float v); // LRA
+    static juce::String formatLoudness (float v); // LUFS-I
+    static juce::String formatMatchValue (float v); // DRIFT / MATCH
 
     static constexpr int originX = 450;
     static constexpr int originY = 80;
@@ -90,7 +90,7 @@ private:
     PhosphorTheme* theme;
 
     GlowCache pkInGlow, clipDepthGlow, clipPercentGlow, trimGlow, truePeakGlow, truePeakMaxGlow,
-              lufsGlow, lraGlow, lfeGlow;
+        lufsGlow, lraGlow, lfeGlow;
     GlowCache shareFrontGlow, shareSurroundGlow, shareHeightGlow, percentSignGlow;
 
     TrimKnob trimKnob;

@@ -10,7 +10,7 @@ struct ReadoutSnapshot
     float inputPeakDb = -140.0f;
     float clipDepthDb = 0.0f;
     float clipPercent = 0.0f;
-    float trimDb = 0.0f;           // the negated Trim parameter, <= 0
+    float trimDb = 0.0f; // the negated Trim parameter, <= 0
     float truePeakDb = -140.0f;
     float truePeakMaxDb = -140.0f;
     float integratedLufs = -100.0f;
@@ -19,10 +19,10 @@ struct ReadoutSnapshot
     float clipShareFront = 0.0f;
     float clipShareSurround = 0.0f;
     float clipShareHeight = 0.0f;
-    float matchValueDb = 0.0f;     // what MATCH would capture now, or the drift while engaged
+    float matchValueDb = 0.0f; // what MATCH would capture now, or the drift while engaged
     bool matchEngaged = false;
-    bool matchValueValid = false;  // both 3-second loudness values were measured
-    bool loudnessValid = false;    // the output has at least one gated block
+    bool matchValueValid = false; // both 3-second loudness values were measured
+    bool loudnessValid = false; // the output has at least one gated block
 
     // Floats compare with ==, so a record holding a NaN never equals another.
     bool operator== (const ReadoutSnapshot& other) const noexcept

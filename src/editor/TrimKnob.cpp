@@ -31,11 +31,10 @@ juce::PathStrokeType roundStroke (float thickness)
 TrimKnob::TrimKnob (PhosphorTheme* themeToUse, juce::RangedAudioParameter* trim)
     : ParameterWidget (themeToUse, trim)
 {
-    attachToParameter ([this] (float value)
-                       {
-                           if (onValueChanged)
-                               onValueChanged (value);
-                       });
+    attachToParameter ([this] (float value) {
+        if (onValueChanged)
+            onValueChanged (value);
+    });
 }
 
 TrimKnob::~TrimKnob()
@@ -114,8 +113,7 @@ void TrimKnob::paint (juce::Graphics& g)
     pointer.startNewSubPath (centre);
     pointer.lineTo (pointAt (centre, angle, 18.0f));
     drawGlow (g, pointer.getBounds().expanded (2.2f), 1,
-              [pointer, valueColour] (juce::Graphics& graphics)
-              {
+              [pointer, valueColour] (juce::Graphics& graphics) {
                   graphics.setColour (valueColour);
                   graphics.strokePath (pointer, roundStroke (2.2f));
               });

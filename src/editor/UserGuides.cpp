@@ -29,8 +29,8 @@ int guideIndexForMenuItem (int menuItemId) noexcept
 {
     switch (menuItemId)
     {
-        case 8:  return 0; // EN dark
-        case 9:  return 3; // EN print
+        case 8: return 0; // EN dark
+        case 9: return 3; // EN print
         case 10: return 1; // DE dark
         case 11: return 4; // DE print
         case 12: return 2; // JA dark
@@ -53,7 +53,8 @@ juce::String missingGuideMessage()
 {
     return "User Guide PDF not found on this machine.\n\n"
            "Run the installer to stage the PDFs, or place the files at:\n"
-           "Documents/Quorvan/" + productFolderName + "/User Guides/";
+           "Documents/Quorvan/"
+        + productFolderName + "/User Guides/";
 }
 
 void prepareMissingGuideDialog (juce::DialogWindow::LaunchOptions& options, const PhosphorTheme& theme)

@@ -4,8 +4,10 @@
 
 namespace
 {
-const juce::String copyAToBText = juce::String (juce::CharPointer_UTF8 ("A\xe2\x86\x92" "B"));
-const juce::String copyBToAText = juce::String (juce::CharPointer_UTF8 ("B\xe2\x86\x92" "A"));
+const juce::String copyAToBText = juce::String (juce::CharPointer_UTF8 ("A\xe2\x86\x92"
+                                                                        "B"));
+const juce::String copyBToAText = juce::String (juce::CharPointer_UTF8 ("B\xe2\x86\x92"
+                                                                        "A"));
 } // namespace
 
 //==============================================================================
@@ -25,8 +27,7 @@ void UtilityRow::ABToggleButton::paintButton (juce::Graphics& g, bool shouldDraw
 
     g.setFont (theme->getFont (11.0f));
 
-    const auto drawHalf = [&] (juce::Rectangle<float> half, const juce::String& letter, bool lit)
-    {
+    const auto drawHalf = [&] (juce::Rectangle<float> half, const juce::String& letter, bool lit) {
         if (lit)
         {
             g.setColour (theme->colourForLevel (0.85f));
@@ -78,14 +79,14 @@ UtilityRow::UtilityRow (PhosphorTheme* themeToUse, juce::AudioProcessorValueTree
     addAndMakeVisible (matchButton);
     if (state != nullptr)
         matchAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (*state, matchParamId,
-                                                                                                 matchButton);
+                                                                                                  matchButton);
 
     bypassButton.setClickingTogglesState (true);
     bypassButton.hoverText = "BYPASS -- take VORL out of the path  pair with MATCH for a level-matched check";
     addAndMakeVisible (bypassButton);
     if (state != nullptr)
         bypassAttachment = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (*state, bypassParamId,
-                                                                                                  bypassButton);
+                                                                                                   bypassButton);
 }
 
 UtilityRow::~UtilityRow()
@@ -166,8 +167,7 @@ void UtilityRow::resized()
     matchButton.setBounds (width - 166, 0, 80, 24);
     bypassButton.setBounds (width - 80, 0, 80, 24);
 
-    const auto forward = [this] (const juce::String& text)
-    {
+    const auto forward = [this] (const juce::String& text) {
         if (onHoverText)
             onHoverText (text);
     };

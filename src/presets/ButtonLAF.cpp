@@ -34,8 +34,7 @@ bool drawSymbolText (juce::Graphics& g, const juce::String& text, juce::Rectangl
         symbol.lineTo (centre.x - half * 0.6f, centre.y + half * 0.6f);
     }
 
-    g.strokePath (symbol, juce::PathStrokeType (juce::jmax (1.5f, size * 0.14f), juce::PathStrokeType::curved,
-                                                juce::PathStrokeType::rounded));
+    g.strokePath (symbol, juce::PathStrokeType (juce::jmax (1.5f, size * 0.14f), juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     return true;
 }
 } // namespace
@@ -148,8 +147,7 @@ void ButtonLAF::drawArrow (juce::Graphics& g, juce::Rectangle<float> box, juce::
     chevron.lineTo (cx - tipSide, cy + l);
 
     g.setColour (ink);
-    g.strokePath (chevron, juce::PathStrokeType (thickness, juce::PathStrokeType::curved,
-                                                 juce::PathStrokeType::rounded));
+    g.strokePath (chevron, juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
 }
 
 void ButtonLAF::buttonClicked (juce::Button* clicked)

@@ -19,4 +19,3 @@ bool parseDirDragDescription (const juce::var& description, juce::File& folderOu
 // empty file, which no drop accepts.
 bool parseFilesDragDescription (const juce::var& description, juce::Array<juce::File>& filesOut);
 } // namespace DragDescriptions
-

@@ -26,16 +26,16 @@ juce::PropertiesFile::Options FavouritesSettings::options()
 juce::File FavouritesSettings::file()
 {
     const auto o = options();
-   #if JUCE_MAC || JUCE_IOS
+#if JUCE_MAC || JUCE_IOS
     return o.getDefaultFile();
-   #else
+#else
     // The framework's own default on Linux puts the file in a dot folder of
     // the home folder; the user's application-data folder is where the other
     // systems keep it, so the same place is named explicitly.
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
         .getChildFile (o.folderName)
         .getChildFile (o.applicationName + "." + o.filenameSuffix);
-   #endif
+#endif
 }
 
 std::unique_ptr<juce::PropertiesFile> FavouritesSettings::open()

@@ -279,13 +279,25 @@ void MPresetManager::setTheme (PhosphorTheme* newTheme)
         applyScrollBarColours (fileList.getViewport());
 
     LAFs::ButtonLAF* const buttonLafs[] = {
-        &newFolderLookAndFeel, &deleteLookAndFeel, &renameLookAndFeel, &closeLookAndFeel, &prevLookAndFeel,
-        &nextLookAndFeel, &titleLookAndFeel, &saveLookAndFeel, &saveAsLookAndFeel,
-        &overwritePanel.confirmLookAndFeel, &overwritePanel.cancelLookAndFeel,
-        &deletePanel.confirmLookAndFeel, &deletePanel.cancelLookAndFeel,
-        &renameWarningPanel.confirmLookAndFeel, &renameWarningPanel.cancelLookAndFeel,
-        &saveAsPanel.confirmLookAndFeel, &saveAsPanel.cancelLookAndFeel,
-        &renamePanel.confirmLookAndFeel, &renamePanel.cancelLookAndFeel,
+        &newFolderLookAndFeel,
+        &deleteLookAndFeel,
+        &renameLookAndFeel,
+        &closeLookAndFeel,
+        &prevLookAndFeel,
+        &nextLookAndFeel,
+        &titleLookAndFeel,
+        &saveLookAndFeel,
+        &saveAsLookAndFeel,
+        &overwritePanel.confirmLookAndFeel,
+        &overwritePanel.cancelLookAndFeel,
+        &deletePanel.confirmLookAndFeel,
+        &deletePanel.cancelLookAndFeel,
+        &renameWarningPanel.confirmLookAndFeel,
+        &renameWarningPanel.cancelLookAndFeel,
+        &saveAsPanel.confirmLookAndFeel,
+        &saveAsPanel.cancelLookAndFeel,
+        &renamePanel.confirmLookAndFeel,
+        &renamePanel.cancelLookAndFeel,
     };
     for (auto* laf : buttonLafs)
         laf->theme = newTheme;
@@ -381,7 +393,8 @@ void MPresetManager::toggleBrowserFromTitle()
 
 void MPresetManager::buttonClicked (juce::Button* button)
 {
-    const int delta = button == &prevButton ? -1 : button == &nextButton ? 1 : 0;
+    const int delta = button == &prevButton ? -1 : button == &nextButton ? 1
+                                                                         : 0;
     if (delta == 0)
         return;
 
@@ -507,7 +520,8 @@ void MPresetManager::layoutTreeItems()
 //==============================================================================
 void MPresetManager::paint (juce::Graphics& g)
 {
-    const auto alpha = backdropAlpha <= 0.0f ? 0 : backdropAlpha >= 1.0f ? 255 : juce::roundToInt (backdropAlpha * 255.0f);
+    const auto alpha = backdropAlpha <= 0.0f ? 0 : backdropAlpha >= 1.0f ? 255
+                                                                         : juce::roundToInt (backdropAlpha * 255.0f);
     g.setColour (juce::Colours::black.withAlpha ((juce::uint8) alpha));
     g.fillRect (0, (int) ((float) getHeight() * 0.1f), getWidth(), getHeight());
 }

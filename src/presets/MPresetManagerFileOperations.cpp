@@ -50,9 +50,7 @@ void selectListedRow (MListBoxModel& model, juce::ListBox& list, const juce::Fil
 void reportLoadProblem (const juce::File& file, PresetReader::Problem problem)
 {
     const auto name = file.getFileNameWithoutExtension();
-    BrowserAlerts::showWarning ("Load Preset", problem == PresetReader::Problem::unreadable
-                                                   ? "Couldn't read the preset '" + name + "'."
-                                                   : "The file '" + name + "' is not a valid preset.");
+    BrowserAlerts::showWarning ("Load Preset", problem == PresetReader::Problem::unreadable ? "Couldn't read the preset '" + name + "'." : "The file '" + name + "' is not a valid preset.");
 }
 
 // Sends a preset or a folder ("preset", "folder") to the trash, deleting it
@@ -68,8 +66,7 @@ bool removeAndReport (const juce::File& target, const juce::String& what, const 
         return false;
     }
     if (outcome == PresetTrash::Outcome::deletedPermanently)
-        BrowserAlerts::showWarning (title, "The trash could not take the " + what + " '" + name
-                                               + "', so it was deleted permanently.");
+        BrowserAlerts::showWarning (title, "The trash could not take the " + what + " '" + name + "', so it was deleted permanently.");
     return true;
 }
 } // namespace
@@ -420,7 +417,7 @@ void MPresetManager::createNewFolder()
 {
     const auto parent = listModel.folder;
     const bool parentBelongs = parent.getFullPathName().isNotEmpty()
-                            && (isPresetRoot (parent, presetRootFolder) || PresetNames::isBelow (parent, presetRootFolder));
+        && (isPresetRoot (parent, presetRootFolder) || PresetNames::isBelow (parent, presetRootFolder));
     if (parentBelongs && ! parent.exists())
         parent.createDirectory();
 

@@ -51,7 +51,7 @@ juce::juce_wchar foldCase (juce::juce_wchar c)
 struct DigitRun
 {
     juce::String::CharPointerType significant; // first digit after the leading zeros
-    int length = 0;                             // digits after the leading zeros
+    int length = 0; // digits after the leading zeros
 };
 
 // Reads the run at p and leaves p after it.

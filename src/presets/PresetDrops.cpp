@@ -52,7 +52,7 @@ int dropPresetFiles (const juce::File& target, const juce::Array<juce::File>& fi
     for (const auto& file : files)
     {
         const bool ok = target.isDirectory() && PresetFolders::isDroppablePresetFile (file)
-                     && transferFile (file, target.getChildFile (file.getFileName()), transfer);
+            && transferFile (file, target.getChildFile (file.getFileName()), transfer);
         failed += ok ? 0 : 1;
     }
     return failed;
@@ -65,7 +65,7 @@ int importPresetFiles (const juce::File& target, const juce::StringArray& paths)
     {
         const auto file = juce::File::isAbsolutePath (path) ? juce::File (path) : juce::File();
         const bool ok = target.isDirectory() && PresetFolders::isDroppablePresetFile (file)
-                     && transferFile (file, target.getChildFile (file.getFileName()), Transfer::copy);
+            && transferFile (file, target.getChildFile (file.getFileName()), Transfer::copy);
         failed += ok ? 0 : 1;
     }
     return failed;

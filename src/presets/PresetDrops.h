@@ -26,7 +26,7 @@ enum class FolderResult
     done,
     nameTaken, // something of that name already exists in the target
     failed,
-    refused    // the drop is one acceptsFolder refuses
+    refused // the drop is one acceptsFolder refuses
 };
 
 FolderResult dropFolder (const juce::File& target, const juce::File& dragged, Transfer transfer);
@@ -41,7 +41,7 @@ int importPresetFiles (const juce::File& target, const juce::StringArray& paths)
 
 // The shared wording of the warnings.
 juce::String transferTitle (Transfer transfer, const juce::String& what); // "Move Preset", "Copy Folder"
-juce::String someFilesFailedText (Transfer transfer);                     // "Some files could not be moved."
+juce::String someFilesFailedText (Transfer transfer); // "Some files could not be moved."
 juce::String folderNameTakenText();
 juce::String folderFailedText (Transfer transfer);
 } // namespace PresetDrops

@@ -21,14 +21,14 @@ bool renameWithoutReplacing (const juce::File& source, const juce::File& newName
 {
     const auto* from = source.getFullPathName().toRawUTF8();
     const auto* to = newName.getFullPathName().toRawUTF8();
-   #if JUCE_LINUX && defined(RENAME_NOREPLACE)
+ #if JUCE_LINUX && defined(RENAME_NOREPLACE)
     // The kernel refuses the rename when something took the name meanwhile;
     // file systems without that check fall back to the plain rename below.
     if (::renameat2 (AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
         return true;
     if (errno != EINVAL && errno != ENOSYS)
         return false;
-   #endif
+ #endif
     return ::rename (from, to) == 0;
 }
 #endif
@@ -36,19 +36,23 @@ bool renameWithoutReplacing (const juce::File& source, const juce::File& newName
 
 bool isSameEntry (const juce::File& a, const juce::File& b)
 {
-   #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+#if JUCE_LINUX || JUCE_MAC || JUCE_BSD
     // Another link to the same file under a different name counts as another
     // entry: renaming onto it would leave both names in place.
     if (! a.getFullPathName().equalsIgnoreCase (b.getFullPathName()))
         return false;
 
-    struct stat infoA {};
-    struct stat infoB {};
+    struct stat infoA
+    {
+    };
+    struct stat infoB
+    {
+    };
     return statOf (a, infoA) && statOf (b, infoB) && infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino;
-   #else
+#else
     // Windows names ignore letter case, and so does juce::File's comparison there.
     return a.exists() && a == b;
-   #endif
+#endif
 }
 
 bool isFreeFor (const juce::File& source, const juce::File& newName)
@@ -63,16 +67,16 @@ bool moveWithoutReplacing (const juce::File& source, const juce::File& newName)
     if (source.getFullPathName() == newName.getFullPathName())
         return true;
 
-   #if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+#if JUCE_LINUX || JUCE_MAC || JUCE_BSD
     // A case-only change on a case-insensitive mount names the source itself:
     // the plain rename then just changes the letters.
     if (isSameEntry (source, newName))
         return ::rename (source.getFullPathName().toRawUTF8(), newName.getFullPathName().toRawUTF8()) == 0;
     return renameWithoutReplacing (source, newName);
-   #else
+#else
     // moveFileTo deletes the target first only when it is another file, and
     // isFreeFor has ruled that out.
     return source.moveFileTo (newName);
-   #endif
+#endif
 }
 } // namespace PresetMoves

@@ -11,7 +11,7 @@ namespace PresetReader
 enum class Problem
 {
     none,
-    unreadable,    // missing, no permission, a read error
+    unreadable, // missing, no permission, a read error
     notPresetState // read, but not a state this plug-in wrote
 };
 

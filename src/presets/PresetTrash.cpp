@@ -18,7 +18,7 @@ TrashMover& replacementMover()
 
 bool moveToDesktopTrash (const juce::File& fileOrFolder)
 {
-   #if JUCE_LINUX
+#if JUCE_LINUX
     // The framework's Linux trash writes no .trashinfo (the desktop could not
     // restore the file) and fails when the trash folder is missing.
     GFile* file = g_file_new_for_path (fileOrFolder.getFullPathName().toRawUTF8());
@@ -28,9 +28,9 @@ bool moveToDesktopTrash (const juce::File& fileOrFolder)
         g_error_free (error);
     g_object_unref (file);
     return trashed;
-   #else
+#else
     return fileOrFolder.moveToTrash();
-   #endif
+#endif
 }
 } // namespace
 

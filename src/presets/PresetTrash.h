@@ -16,7 +16,7 @@ enum class Outcome
 {
     movedToTrash,
     deletedPermanently, // the trash refused it; the file or folder is gone for good
-    failed              // still there
+    failed // still there
 };
 
 // Moves a file or folder into the desktop's trash; true only when it is no

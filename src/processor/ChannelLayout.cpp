@@ -139,7 +139,7 @@ juce::String getChannelFormatName (const Set& set, const ChannelMap& channelMap)
 
     const int lfeCount = static_cast<int> (channelMap.lfeChannels.size());
     return juce::String (set.size() - lfeCount) + "." + juce::String (lfeCount)
-         + " (" + juce::String (set.size()) + "ch)";
+        + " (" + juce::String (set.size()) + "ch)";
 }
 
 juce::String getChannelFormatName (const Set& set)

@@ -16,13 +16,19 @@ struct ChannelLayoutInfo
     bool hasLfe = false;
     bool isSurroundLayout = false;
     bool hasHeightChannels = false;
-    std::vector<int> loudnessGroups;      // 0 front, 1 surround, 2 height, -1 other
-    std::vector<double> loudnessWeights;  // per main channel, in channel order
+    std::vector<int> loudnessGroups; // 0 front, 1 surround, 2 height, -1 other
+    std::vector<double> loudnessWeights; // per main channel, in channel order
 };
 
 namespace ChannelLayout
 {
-enum Group { other = -1, front = 0, surround = 1, height = 2 };
+enum Group
+{
+    other = -1,
+    front = 0,
+    surround = 1,
+    height = 2
+};
 
 // numInputChannels is used when the set carries no channels (no layout).
 ChannelLayoutInfo analyseChannelLayout (const juce::AudioChannelSet& set, int numInputChannels);

@@ -51,10 +51,8 @@ void PluginProcessor::addBoolParameter (juce::AudioProcessorValueTreeState::Para
     // 1.0 or 0.0, and any non-zero reading of typed text means on.
     const auto attributes =
         juce::AudioParameterBoolAttributes()
-            .withStringFromValueFunction ([toText = std::move (valueToText)] (bool on, int maximumLength)
-                                          { return toText (on ? 1.0f : 0.0f, maximumLength); })
-            .withValueFromStringFunction ([fromText = std::move (textToValue)] (const juce::String& text)
-                                          { return fromText (text) != 0.0f; });
+            .withStringFromValueFunction ([toText = std::move (valueToText)] (bool on, int maximumLength) { return toText (on ? 1.0f : 0.0f, maximumLength); })
+            .withValueFromStringFunction ([fromText = std::move (textToValue)] (const juce::String& text) { return fromText (text) != 0.0f; });
 
     layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, 1 }, name,
                                                             initial.load() != 0.0f, attributes));

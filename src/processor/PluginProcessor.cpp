@@ -37,15 +37,15 @@ juce::String PluginProcessor::describeWrapperType (WrapperType type)
 {
     switch (type)
     {
-        case wrapperType_VST:         return "VST";
-        case wrapperType_VST3:        return "VST3";
-        case wrapperType_AudioUnit:   return "AU";
+        case wrapperType_VST: return "VST";
+        case wrapperType_VST3: return "VST3";
+        case wrapperType_AudioUnit: return "AU";
         case wrapperType_AudioUnitv3: return "AUv3";
-        case wrapperType_AAX:         return "AAX";
-        case wrapperType_Standalone:  return "Standalone";
-        case wrapperType_Unity:       return "Unity";
-        case wrapperType_LV2:         return "LV2";
-        case wrapperType_Undefined:   break;
+        case wrapperType_AAX: return "AAX";
+        case wrapperType_Standalone: return "Standalone";
+        case wrapperType_Unity: return "Unity";
+        case wrapperType_LV2: return "LV2";
+        case wrapperType_Undefined: break;
     }
     return "Undefined";
 }

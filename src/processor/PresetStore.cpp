@@ -33,11 +33,11 @@ PresetStore::PresetStore()
 
 juce::File PresetStore::getPresetRoot()
 {
-   #if JUCE_WINDOWS
+#if JUCE_WINDOWS
     const auto documents = juce::File::getSpecialLocation (juce::File::commonDocumentsDirectory);
-   #else
+#else
     const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
-   #endif
+#endif
     return documents.getChildFile ("Quorvan").getChildFile (productFolderName).getChildFile ("Presets");
 }
 

@@ -41,7 +41,7 @@ juce::Rectangle<int> glowAreaFor (juce::Rectangle<float> contentBounds, int marg
                                      juce::jmax (y1 - y0 + 2 * margin, 0));
 
     const bool drawable = area.getWidth() >= 1 && area.getHeight() >= 1
-                       && area.getWidth() <= maxGlowSide && area.getHeight() <= maxGlowSide;
+        && area.getWidth() <= maxGlowSide && area.getHeight() <= maxGlowSide;
     return drawable ? area : juce::Rectangle<int>();
 }
 
@@ -105,7 +105,7 @@ std::array<int, 3> glowBoxBlurWidths (float sigma) noexcept
         --wl;
     const int wu = wl + 2;
     const float mIdeal = (12.0f * sigma * sigma - 3.0f * (float) (wl * wl) - 12.0f * (float) wl - 9.0f)
-                       / (-4.0f * (float) wl - 4.0f);
+        / (-4.0f * (float) wl - 4.0f);
     const int m = (int) std::round (mIdeal);
 
     std::array<int, 3> widths {};
@@ -287,8 +287,7 @@ void drawGlowPath (juce::Graphics& g, GlowCache& entry, std::uint64_t key, const
 
     drawCachedGlow (g, entry, pathKey, contentBounds, strength, [&path, colour, thickness] (juce::Graphics& target) {
         target.setColour (colour);
-        target.strokePath (path, juce::PathStrokeType (thickness, juce::PathStrokeType::curved,
-                                                       juce::PathStrokeType::rounded));
+        target.strokePath (path, juce::PathStrokeType (thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
     });
 }
 

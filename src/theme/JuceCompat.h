@@ -64,8 +64,7 @@ template <typename Type>
 bool approximatelyEqual (Type a, Type b, Type absoluteTolerance, Type relativeTolerance)
 {
 #if JUCE_MAJOR_VERSION >= 8
-    return juce::approximatelyEqual (a, b, juce::Tolerance<Type>{}.withAbsolute (absoluteTolerance)
-                                                                   .withRelative (relativeTolerance));
+    return juce::approximatelyEqual (a, b, juce::Tolerance<Type> {}.withAbsolute (absoluteTolerance).withRelative (relativeTolerance));
 #else
     if (a == b)
         return true;

@@ -56,16 +56,20 @@ juce::Path ownShape (const juce::Font& font, juce::juce_wchar character, float x
 
     switch (character)
     {
-        case 0x25b2: return triangle ({ midX, top }, { right, y }, { left, y });                      // black up
-        case 0x25b3: return outline (triangle ({ midX, top }, { right, y }, { left, y }));            // white up
-        case 0x25b6: case 0x25b8: case 0x25ba:
-            return triangle ({ left, top }, { right, midY }, { left, y });                            // black right
-        case 0x25b7: return outline (triangle ({ left, top }, { right, midY }, { left, y }));         // white right
-        case 0x25bc: return triangle ({ left, top }, { right, top }, { midX, y });                    // black down
-        case 0x25bd: return outline (triangle ({ left, top }, { right, top }, { midX, y }));          // white down
-        case 0x25c0: case 0x25c2: case 0x25c4:
-            return triangle ({ right, top }, { right, y }, { left, midY });                           // black left
-        case 0x25c1: return outline (triangle ({ right, top }, { right, y }, { left, midY }));        // white left
+        case 0x25b2: return triangle ({ midX, top }, { right, y }, { left, y }); // black up
+        case 0x25b3: return outline (triangle ({ midX, top }, { right, y }, { left, y })); // white up
+        case 0x25b6:
+        case 0x25b8:
+        case 0x25ba:
+            return triangle ({ left, top }, { right, midY }, { left, y }); // black right
+        case 0x25b7: return outline (triangle ({ left, top }, { right, midY }, { left, y })); // white right
+        case 0x25bc: return triangle ({ left, top }, { right, top }, { midX, y }); // black down
+        case 0x25bd: return outline (triangle ({ left, top }, { right, top }, { midX, y })); // white down
+        case 0x25c0:
+        case 0x25c2:
+        case 0x25c4:
+            return triangle ({ right, top }, { right, y }, { left, midY }); // black left
+        case 0x25c1: return outline (triangle ({ right, top }, { right, y }, { left, midY })); // white left
         case 0x2190: return arrow ({ right, midY }, { left, midY });
         case 0x2191: return arrow ({ midX, y }, { midX, top });
         case 0x2192: return arrow ({ left, midY }, { right, midY });

@@ -36,7 +36,11 @@ void* allocate (std::size_t size)
 
 struct AllocationCounter
 {
-    AllocationCounter() { allocationCount = 0; countAllocations = true; }
+    AllocationCounter()
+    {
+        allocationCount = 0;
+        countAllocations = true;
+    }
     ~AllocationCounter() { countAllocations = false; }
     long count() const { return allocationCount.load(); }
 };
@@ -140,7 +144,10 @@ struct PlainClipper
     static double biquad (const BiquadCoefficients& f, BiquadHistory& h, double in)
     {
         const double out = f.b0 * in + f.b1 * h.x1 + f.b2 * h.x2 - f.a1 * h.y1 - f.a2 * h.y2;
-        h.x2 = h.x1; h.x1 = in; h.y2 = h.y1; h.y1 = out;
+        h.x2 = h.x1;
+        h.x1 = in;
+        h.y2 = h.y1;
+        h.y1 = out;
         return out;
     }
 
@@ -150,22 +157,35 @@ struct PlainClipper
         const double x = in * drive;
         const double a = std::abs (x);
 
-        if (active && a < 0.66834) active = false;
-        else if (! active && a >= 0.70795) active = true;
+        if (active && a < 0.66834)
+            active = false;
+        else if (! active && a >= 0.70795)
+            active = true;
 
         bool run = true;
-        if (active) { if (fade < 1) fade = std::min (1.0, fade + c.getFadeStep()); }
+        if (active)
+        {
+            if (fade < 1)
+                fade = std::min (1.0, fade + c.getFadeStep());
+        }
         else if (fade > 0)
         {
             fade -= c.getFadeStep();
-            if (fade <= 0) { fade = g = v = transient = envelope = 0; run = false; }
+            if (fade <= 0)
+            {
+                fade = g = v = transient = envelope = 0;
+                run = false;
+            }
         }
-        else run = false;
+        else
+            run = false;
 
         if (run)
         {
-            if (a > envelope) envelope += (a - envelope) * c.getEnvAttack();
-            else envelope *= c.getEnvRelease();
+            if (a > envelope)
+                envelope += (a - envelope) * c.getEnvAttack();
+            else
+                envelope *= c.getEnvRelease();
             const double envDb = 20 * std::log10 (std::max (envelope, 1e-12));
 
             const int length = c.getWindowLength();
@@ -183,8 +203,7 @@ struct PlainClipper
 
             double t = 0;
             if (a > 0.353975 && (a - previous) * c.getSampleRate() > 0)
-                t = std::min (3.0, std::max (0.0, 20 * std::log10 (std::max (a, 1e-9) / std::max (previous, 1e-9)) * 1000 - 1)
-                                       * c.getTransientAmount() * 0.05);
+                t = std::min (3.0, std::max (0.0, 20 * std::log10 (std::max (a, 1e-9) / std::max (previous, 1e-9)) * 1000 - 1) * c.getTransientAmount() * 0.05);
             if (! (t > transient))
                 t = t + (transient - t) * c.getTransientRelease();
             transient = t;
@@ -195,7 +214,12 @@ struct PlainClipper
                 const double acceleration = (t - g) * c.getFollowW2() - c.getFollowDamping() * v + (target - g) * c.getTargetWeight();
                 v = v + acceleration * c.getControlDt();
                 g = g + v * c.getControlDt();
-                if (g < 0) { g = 0; if (v < 0) v = 0; }
+                if (g < 0)
+                {
+                    g = 0;
+                    if (v < 0)
+                        v = 0;
+                }
             }
         }
 
@@ -206,7 +230,8 @@ struct PlainClipper
 
         const double m = std::abs (y);
         inputPeak = std::max (inputPeak, m);
-        if (m > ceiling) ++clipped;
+        if (m > ceiling)
+            ++clipped;
 
         double z = shape (y, flavour);
         if (flavour == 0)
@@ -291,8 +316,7 @@ TEST (ClipperEngine, FlavourFiltersArePeaksOfTheirGainAtTheirFrequency)
     };
     for (const auto& c : { Case { engine.getVintageFilter(), 18000.0, 0.5 }, Case { engine.getSharpFilter(), 4678.5, 1.0 } })
     {
-        auto responseDb = [&] (double frequency)
-        {
+        auto responseDb = [&] (double frequency) {
             const auto z = std::polar (1.0, -2.0 * juce::MathConstants<double>::pi * frequency / rate48);
             const auto h = (c.f.b0 + c.f.b1 * z + c.f.b2 * z * z) / (1.0 + c.f.a1 * z + c.f.a2 * z * z);
             return 20.0 * std::log10 (std::abs (h));
@@ -419,7 +443,12 @@ TEST (ClipperEngine, DetectorHysteresisAndTwoMillisecondFade)
         bool active;
     };
     const Step steps[] = {
-        { 0.70794, false }, { 0.70795, true }, { 0.69, true }, { 0.66834, true }, { 0.66833, false }, { 0.7, false },
+        { 0.70794, false },
+        { 0.70795, true },
+        { 0.69, true },
+        { 0.66834, true },
+        { 0.66833, false },
+        { 0.7, false },
     };
     for (const auto& s : steps)
     {

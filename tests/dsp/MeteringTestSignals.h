@@ -87,8 +87,9 @@ inline void prepareFront (MeteringEngine& engine, double sampleRate, int numChan
 inline void feedOutput (MeteringEngine& engine, double sampleRate, int numChannels, const std::vector<SineSegment>& segments,
                         const std::vector<int>& channels = {})
 {
-    generateSine (sampleRate, numChannels, segments, 1 << 16,
-                  [&] (const juce::AudioBuffer<double>& b, int n) { engine.processOutputBlock (b, n); }, channels);
+    generateSine (
+        sampleRate, numChannels, segments, 1 << 16,
+        [&] (const juce::AudioBuffer<double>& b, int n) { engine.processOutputBlock (b, n); }, channels);
 }
 
 inline void feedInput (MeteringEngine& engine, double sampleRate, int numChannels, const std::vector<SineSegment>& segments)

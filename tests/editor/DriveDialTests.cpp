@@ -83,14 +83,14 @@ TEST_F (DriveDialTest, VerticalDragMovesTheNormalisedValueByHalfAPercentPerPixel
         float expectedNormalised;
     };
     const Case cases[] = {
-        { 0.0f, 200, left, 1.0f },    // 200 px reach the top of the range
+        { 0.0f, 200, left, 1.0f }, // 200 px reach the top of the range
         { 0.0f, 100, left, 0.5f },
-        { 0.0f, 200, ctrlLeft, 0.1f },  // Ctrl: ten times finer
+        { 0.0f, 200, ctrlLeft, 0.1f }, // Ctrl: ten times finer
         { 0.0f, 2000, ctrlLeft, 1.0f },
-        { 0.0f, 2000, right, 1.0f },  // the right button is fine as well
+        { 0.0f, 2000, right, 1.0f }, // the right button is fine as well
         { 0.0f, 200, right, 0.1f },
-        { 0.5f, -150, left, 0.0f },   // downwards, clamped at the bottom
-        { 0.9f, 100, left, 1.0f },    // clamped at the top
+        { 0.5f, -150, left, 0.0f }, // downwards, clamped at the bottom
+        { 0.9f, 100, left, 1.0f }, // clamped at the top
     };
 
     for (const auto& c : cases)
@@ -189,8 +189,7 @@ TEST_F (DriveDialTest, EveryEditReachesTheHostAsBeginEndPairsNeverNested)
           [&] { doubleClickAsTheFrameworkOrdersIt (dial, { 200, 150 }); },
           "begin end begin end begin end" },
         { "double-click arriving while the button is held",
-          [&]
-          {
+          [&] {
               dial.mouseDown (mouseAt (dial, { 200, 150 }, left, 2));
               dial.mouseDoubleClick (mouseAt (dial, { 200, 150 }, left, 2));
               dial.mouseDrag (mouseAt (dial, { 200, 150 }, left, 2));
@@ -198,8 +197,7 @@ TEST_F (DriveDialTest, EveryEditReachesTheHostAsBeginEndPairsNeverNested)
           },
           "begin end" },
         { "arrow-key step during a drag",
-          [&]
-          {
+          [&] {
               dial.mouseDown (mouseAt (dial, { 200, 150 }, left));
               dial.mouseDrag (mouseAt (dial, { 200, 140 }, left));
               dial.setDriveDb (dial.getDriveDb() + 1.0f);
@@ -245,17 +243,17 @@ TEST_F (DriveDialTest, HoverZonesFollowDistanceAndAngleFromTheCentre)
     setNormalised (0.0f);
     const Case cases[] = {
         { 236, 250, driveIdle },
-        { 236, 180, driveIdle },  // distance exactly 70
-        { 236, 174, "" },                      // exactly 76: between knob and ring
+        { 236, 180, driveIdle }, // distance exactly 70
+        { 236, 174, "" }, // exactly 76: between knob and ring
         { 236, 170, ringDark },
-        { 236, 158, "" },                      // exactly 92
+        { 236, 158, "" }, // exactly 92
         { 236, 125, arc },
-        { 324, 338, zeroMark },    // angle 135
-        { 347, 334, zeroMark },    // angle 127.1
-        { 320, 361, zeroMark },    // angle 142.9
-        { 328, 319, arc },         // angle 126.9
-        { 305, 342, arc },         // angle 143.1
-        { 236, 104, "" },                      // distance 146: outside
+        { 324, 338, zeroMark }, // angle 135
+        { 347, 334, zeroMark }, // angle 127.1
+        { 320, 361, zeroMark }, // angle 142.9
+        { 328, 319, arc }, // angle 126.9
+        { 305, 342, arc }, // angle 143.1
+        { 236, 104, "" }, // distance 146: outside
     };
     for (const auto& c : cases)
         EXPECT_EQ (dial.hoverTextAt ({ c.x, c.y }), c.text) << c.x << ", " << c.y;
@@ -338,7 +336,7 @@ TEST_F (DriveDialTest, PaintedArcsLieWhereTheLevelsPutThem)
 {
     setNormalised (0.3f);
     dial.setSignalLevel (-15.0f); // arc up to -7.5 degrees
-    dial.setClipActivity (3.0f);  // ring up to 0 degrees
+    dial.setClipActivity (3.0f); // ring up to 0 degrees
 
     for (const float scale : { 1.0f, 2.0f })
     {

@@ -68,7 +68,7 @@ TEST_F (LabelFixture, TabCommitsAfterTheKeyEventAndThenCallsItsCallback)
         const char* expected;
     };
     const Case cases[] = {
-        { "", tab, "tab" },                     // unchanged text: nothing new committed
+        { "", tab, "tab" }, // unchanged text: nothing new committed
         { "7", tab, "text 7, tab" },
         { "8", shiftTab, "text 8, shift-tab" },
         { "8", shiftTab, "shift-tab" },

@@ -30,8 +30,7 @@ protected:
     {
         selector.setBounds (FlavorSelector::originX, FlavorSelector::originY, 434, 55);
         selector.onFlavorChanged = [this] (int index) { calls.add ("changed " + juce::String (index)); };
-        selector.onFlavorClicked = [this] (int from, int to)
-        { calls.add ("clicked " + juce::String (from) + " " + juce::String (to)); };
+        selector.onFlavorClicked = [this] (int from, int to) { calls.add ("clicked " + juce::String (from) + " " + juce::String (to)); };
     }
 
     void setFlavor (int index) { flavor->setValueNotifyingHost (flavor->convertTo0to1 ((float) index)); }
@@ -67,10 +66,22 @@ TEST (FlavorSelectorZones, ZonesAreNinetyUnitsWideOnTheRingAndLabelRows)
         int x, y, zone;
     };
     const Case cases[] = {
-        { 80, 420, -1 }, { 81, 420, 0 }, { 126, 420, 0 }, { 170, 420, 0 }, { 171, 420, -1 },
-        { 191, 420, 1 }, { 280, 420, 1 }, { 281, 420, -1 }, { 300, 420, -1 }, { 301, 420, 2 }, { 390, 420, 2 },
+        { 80, 420, -1 },
+        { 81, 420, 0 },
+        { 126, 420, 0 },
+        { 170, 420, 0 },
+        { 171, 420, -1 },
+        { 191, 420, 1 },
+        { 280, 420, 1 },
+        { 281, 420, -1 },
+        { 300, 420, -1 },
+        { 301, 420, 2 },
+        { 390, 420, 2 },
         { 391, 420, -1 },
-        { 126, 395, -1 }, { 126, 396, 0 }, { 126, 434, 0 }, { 126, 435, -1 },
+        { 126, 395, -1 },
+        { 126, 396, 0 },
+        { 126, 434, 0 },
+        { 126, 435, -1 },
     };
     for (const auto& c : cases)
         EXPECT_EQ (FlavorSelector::zoneAt ({ c.x, c.y }), c.zone) << c.x << ", " << c.y;
@@ -142,8 +153,7 @@ TEST_F (FlavorSelectorTest, OnlyTheCurrentFlavourRingIsLit)
         for (const float scale : { 1.0f, 2.0f })
         {
             const auto image = render (scale);
-            writeArtifact (image, "editor/FlavorSelector_" + juce::String (FlavorSelector::zones[lit].label) + "_x"
-                                      + juce::String (juce::roundToInt (scale)) + ".png");
+            writeArtifact (image, "editor/FlavorSelector_" + juce::String (FlavorSelector::zones[lit].label) + "_x" + juce::String (juce::roundToInt (scale)) + ".png");
 
             for (int i = 0; i < 3; ++i)
             {

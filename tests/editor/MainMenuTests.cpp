@@ -161,7 +161,7 @@ TEST (UserGuides, FileNamesBesideThePresetRoot)
 
     const char* names[] = { "K48 Vorl User Guide-EN_D.pdf", "K48 Vorl User Guide-DE_D.pdf",
                             "K48 Vorl User Guide-JA_D.pdf", "K48 Vorl User Guide-EN.pdf",
-                            "K48 Vorl User Guide-DE.pdf",   "K48 Vorl User Guide-JA.pdf" };
+                            "K48 Vorl User Guide-DE.pdf", "K48 Vorl User Guide-JA.pdf" };
     for (size_t i = 0; i < files.size(); ++i)
         EXPECT_EQ (files[i], folder.getChildFile (names[i]));
 
@@ -179,8 +179,7 @@ TEST_F (MainMenuTest, GuideItemsOpenTheirFileOrReportItMissing)
         int item;
         const char* suffix;
     };
-    const Case cases[] = { { 8, "EN_D.pdf" }, { 9, "EN.pdf" },  { 10, "DE_D.pdf" },
-                           { 11, "DE.pdf" },  { 12, "JA_D.pdf" }, { 13, "JA.pdf" } };
+    const Case cases[] = { { 8, "EN_D.pdf" }, { 9, "EN.pdf" }, { 10, "DE_D.pdf" }, { 11, "DE.pdf" }, { 12, "JA_D.pdf" }, { 13, "JA.pdf" } };
 
     // No guides folder: every item opens the same dialog.
     for (const auto& c : cases)

@@ -62,11 +62,11 @@ TEST (MeterRefresh, ReadoutRecordFromTheReadings)
         bool valid;
     };
     const Case cases[] = {
-        { true, -18.0f, -14.0f, -4.0f, 0.0f, true },    // no drift
+        { true, -18.0f, -14.0f, -4.0f, 0.0f, true }, // no drift
         { true, -18.0f, -13.0f, -4.0f, -1.0f, true },
-        { true, -18.0f, -100.0f, -4.0f, 0.0f, false },  // output without measurement
+        { true, -18.0f, -100.0f, -4.0f, 0.0f, false }, // output without measurement
         { true, -120.0f, -14.0f, -4.0f, 0.0f, false },
-        { false, -18.0f, -14.0f, -4.0f, -4.0f, true },  // what MATCH would capture now
+        { false, -18.0f, -14.0f, -4.0f, -4.0f, true }, // what MATCH would capture now
         { false, -18.0f, -100.0f, 0.0f, 0.0f, false },
         { false, notANumber, -14.0f, 0.0f, 0.0f, false },
     };
@@ -300,7 +300,7 @@ TEST_F (MeterRefreshTest, ArrowKeysStepDriveAndFlavourInOneGestureEach)
         { juce::KeyPress::upKey, ctrl, driveParamId, 2.0f, 3.0f }, // modifiers other than Shift are ignored
         { juce::KeyPress::downKey, {}, driveParamId, 0.5f, 0.0f },
         { juce::KeyPress::downKey, shift, driveParamId, 1.0f, 0.9f },
-        { juce::KeyPress::leftKey, {}, flavorParamId, 0.0f, 2.0f },  // VINTAGE -> SHARP
+        { juce::KeyPress::leftKey, {}, flavorParamId, 0.0f, 2.0f }, // VINTAGE -> SHARP
         { juce::KeyPress::leftKey, shift, flavorParamId, 1.0f, 0.0f },
         { juce::KeyPress::rightKey, {}, flavorParamId, 2.0f, 0.0f }, // SHARP -> VINTAGE
         { juce::KeyPress::rightKey, {}, flavorParamId, 1.0f, 2.0f },

@@ -10,8 +10,7 @@ namespace
 juce::MouseEvent mouseEventFor (juce::Component& component)
 {
     const auto now = juce::Time::getCurrentTime();
-    return { juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
-             &component, &component, now, {}, now, 1, false };
+    return { juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component, &component, now, {}, now, 1, false };
 }
 
 struct PhosphorButtonsTest : ::testing::Test
@@ -126,14 +125,14 @@ TEST_F (PhosphorButtonsTest, TextButtonStatesAreDrawnInTheirLevels)
         button.setEnabled (c.enabled);
         const auto image = paintInState (button, c.state, c.name);
 
-        EXPECT_TRUE (near (image.getPixelAt (1, 13), level (c.outline), 6)) << c.name;   // left edge
-        EXPECT_TRUE (near (image.getPixelAt (45, 1), level (c.outline), 6)) << c.name;   // top edge
-        EXPECT_TRUE (near (image.getPixelAt (0, 13), background, 0)) << c.name;          // outside the rectangle
+        EXPECT_TRUE (near (image.getPixelAt (1, 13), level (c.outline), 6)) << c.name; // left edge
+        EXPECT_TRUE (near (image.getPixelAt (45, 1), level (c.outline), 6)) << c.name; // top edge
+        EXPECT_TRUE (near (image.getPixelAt (0, 13), background, 0)) << c.name; // outside the rectangle
 
         if (c.lit)
         {
             EXPECT_TRUE (near (image.getPixelAt (4, 4), level (0.85f), 6)) << c.name;
-            EXPECT_GT (countNear (image, textArea, background, 8), 8) << c.name;         // the text in background
+            EXPECT_GT (countNear (image, textArea, background, 8), 8) << c.name; // the text in background
         }
         else
         {
@@ -185,7 +184,7 @@ TEST_F (PhosphorButtonsTest, PillButtonDrawsItsNameInItsLevel)
                            Case { "pill-down", juce::Button::buttonDown, 0.85f } })
     {
         const auto image = paintInState (button, c.state, c.name);
-        EXPECT_GT (countNear (image, { 12, 3, 32, 12 }, level (c.level), 8), 15) << c.name;  // the name
+        EXPECT_GT (countNear (image, { 12, 3, 32, 12 }, level (c.level), 8), 15) << c.name; // the name
         EXPECT_GE (countDifferent (image, { 20, 0, 16, 2 }, theme.getBackgroundColour(), 20), 32) << c.name; // top edge
         EXPECT_TRUE (near (image.getPixelAt (28, 3), theme.getBackgroundColour(), 0)) << c.name;
         EXPECT_TRUE (near (image.getPixelAt (1, 1), theme.getBackgroundColour(), 4)) << c.name; // rounded corner

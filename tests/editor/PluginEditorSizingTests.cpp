@@ -13,7 +13,7 @@ TEST (EditorSizing, StoredWidthGivesTheOpeningSize)
         int width, height;
     };
     const Case cases[] = {
-        { juce::String ("-1"), 780, 577 },   // missing entry
+        { juce::String ("-1"), 780, 577 }, // missing entry
         { 0, 780, 577 },
         { -300, 780, 577 },
         { juce::String ("wide"), 780, 577 }, // not a number

@@ -60,7 +60,7 @@ inline bool pumpUntil (const std::function<bool()>& condition, int timeoutMillis
 // install a quiet one as a host would.
 inline void ignoreXErrorsLikeAHost()
 {
-   #if JUCE_LINUX
+#if JUCE_LINUX
     using Handler = int (*) (void*, void*);
     using SetHandler = Handler (*) (Handler);
     if (auto* x11 = dlopen ("libX11.so.6", RTLD_NOW | RTLD_NOLOAD))
@@ -69,7 +69,7 @@ inline void ignoreXErrorsLikeAHost()
             setHandler ([] (void*, void*) { return 0; });
         dlclose (x11);
     }
-   #endif
+#endif
 }
 
 // True when there is a screen to open windows on (under xvfb-run).
@@ -141,7 +141,7 @@ struct RecordingLauncher : DesktopLauncher
 // What the host sees of gestures and display updates.
 struct HostRecorder : juce::AudioProcessorListener
 {
-    std::vector<juce::String> events;   // "begin <index>" / "end <index>"
+    std::vector<juce::String> events; // "begin <index>" / "end <index>"
     std::vector<int> openGestures = std::vector<int> (16, 0);
     bool nested = false;
     bool unmatchedEnd = false;

@@ -79,11 +79,11 @@ TEST_F (PluginEditorTest, IntensityIsRestoredFromTheState)
     };
     const Case cases[] = {
         { 80.0, 80.0f, 0.198f, true },
-        { juce::String ("80"), 80.0f, 0.198f, true },  // text after a save and load
-        { 55.0, 55.0f, 0.0f, false },                    // no change: the theme keeps 0 until the slider moves
-        { 150.0, 55.0f, 0.0f, false },                   // out of range
+        { juce::String ("80"), 80.0f, 0.198f, true }, // text after a save and load
+        { 55.0, 55.0f, 0.0f, false }, // no change: the theme keeps 0 until the slider moves
+        { 150.0, 55.0f, 0.0f, false }, // out of range
         { -3.0, 55.0f, 0.0f, false },
-        { juce::String ("bright"), 0.0f, 0.0f, true },   // not a number reads as 0
+        { juce::String ("bright"), 0.0f, 0.0f, true }, // not a number reads as 0
         { 0.0, 0.0f, 0.0f, true },
     };
 
@@ -282,6 +282,5 @@ TEST_F (PluginEditorTest, ShiftDragOnDriveMovesTrimByTheSameAmountInOneGesture)
     e.driveDial.onShiftDragEnd();
 
     const auto trimIndex = parameterOf (*processor, trimParamId).getParameterIndex();
-    EXPECT_EQ (host.events, (std::vector<juce::String> { "begin " + juce::String (trimIndex),
-                                                        "end " + juce::String (trimIndex) }));
+    EXPECT_EQ (host.events, (std::vector<juce::String> { "begin " + juce::String (trimIndex), "end " + juce::String (trimIndex) }));
 }

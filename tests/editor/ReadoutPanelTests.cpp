@@ -190,7 +190,7 @@ TEST (ReadoutPanelRig, AlarmsNeedAValidLoudnessAndAReadingPastItsLimit)
         { 3.0f, -1.0f, -14.0f, true, 0 },
         { 3.01f, -1.0f, -14.0f, true, 4 },
         { 3.01f, -1.0f, -14.0f, false, 0 },
-        { 0.0f, 0.0f, -14.0f, true, 0 },    // TP MAX exactly 0 dBFS is fine
+        { 0.0f, 0.0f, -14.0f, true, 0 }, // TP MAX exactly 0 dBFS is fine
         { 0.0f, 0.001f, -14.0f, true, 8 },
         { 0.0f, 0.5f, -14.0f, false, 0 },
         { 0.0f, -1.0f, -8.0f, true, 0 },
@@ -246,9 +246,9 @@ TEST (ReadoutPanelRig, HoverRowsDependOnTheLayout)
         int stereo, fivePointOne, sevenPointOneFour;
     };
     const Case cases[] = {
-        { 520, 97, 2, 2, 2 },     // the lamp
+        { 520, 97, 2, 2, 2 }, // the lamp
         { 527, 97, 2, 2, 2 },
-        { 528, 97, 1, 1, 1 },     // 8 units from the lamp: the header
+        { 528, 97, 1, 1, 1 }, // 8 units from the lamp: the header
         { 600, 88, 0, 0, 0 },
         { 600, 100, 1, 1, 1 },
         { 600, 130, 3, 3, 3 },
@@ -258,7 +258,7 @@ TEST (ReadoutPanelRig, HoverRowsDependOnTheLayout)
         { 600, 210, 6, 6, 6 },
         { 600, 230, 7, 7, 7 },
         { 600, 260, 8, 8, 8 },
-        { 600, 313, 9, 9, 9 },    // LUFS-I wins where its band overlaps DRIFT/MATCH
+        { 600, 313, 9, 9, 9 }, // LUFS-I wins where its band overlaps DRIFT/MATCH
         { 600, 315, 10, 10, 10 },
         { 600, 330, 10, 10, 10 }, // DRIFT/MATCH wins over LRA
         { 600, 340, 11, 11, 11 },
@@ -367,8 +367,17 @@ TEST (ReadoutPanelRig, TypedTrimValuesBecomeTheAttenuation)
         float expected;
     };
     const Case cases[] = {
-        { "-4.5", 4.5f }, { "4.5", 4.5f }, { "6", 6.0f }, { "-6 dB", 6.0f }, { "45", 30.0f }, { "-45", 30.0f },
-        { "0", 0.0f },    { "abc", 0.0f }, { "inf", 0.0f }, { "nan", 0.0f }, { "1e40", 30.0f },
+        { "-4.5", 4.5f },
+        { "4.5", 4.5f },
+        { "6", 6.0f },
+        { "-6 dB", 6.0f },
+        { "45", 30.0f },
+        { "-45", 30.0f },
+        { "0", 0.0f },
+        { "abc", 0.0f },
+        { "inf", 0.0f },
+        { "nan", 0.0f },
+        { "1e40", 30.0f },
     };
 
     PanelRig rig (Layout::stereo);
@@ -431,8 +440,7 @@ TEST (ReadoutPanelDrawing, StereoAndHeightLayoutsWithLiveReadouts)
             for (const float scale : { 1.0f, 2.0f })
             {
                 const auto image = rig.render (scale);
-                writeArtifact (image, "editor/ReadoutPanel_" + name + (alarm ? "_alarm" : "") + "_x"
-                                          + juce::String (juce::roundToInt (scale)) + ".png");
+                writeArtifact (image, "editor/ReadoutPanel_" + name + (alarm ? "_alarm" : "") + "_x" + juce::String (juce::roundToInt (scale)) + ".png");
                 const auto where = name + (alarm ? " alarm" : "") + " x" + juce::String (scale);
 
                 // The lamp: lit at level 0.7 with an alarm, a level-0.3 disc without.

@@ -62,7 +62,7 @@ TEST_F (TooltipStripTest, EmptyTextDrawsOnlyTheRules)
     EXPECT_GT (dashed, 668 / 3);
     EXPECT_LT (dashed, 668);
     EXPECT_FALSE (near (image.getPixelAt (17, 4), background, 0)); // first dash at x 16..18
-    EXPECT_TRUE (near (image.getPixelAt (20, 4), background, 0));  // then a gap
+    EXPECT_TRUE (near (image.getPixelAt (20, 4), background, 0)); // then a gap
 }
 
 TEST_F (TooltipStripTest, HoverTextIsDrawnTrackedInLevel03)
@@ -74,8 +74,8 @@ TEST_F (TooltipStripTest, HoverTextIsDrawnTrackedInLevel03)
 
     const auto text = theme.colourForLevel (0.3f);
     EXPECT_GT (countNear (image, { 40, 14, 300, 24 }, text, 8), 100);
-    EXPECT_EQ (countDifferent (image, { 0, 12, 39, 30 }, background, 0), 0);  // starts at x 40
-    EXPECT_EQ (countDifferent (image, { 0, 37, 700, 5 }, background, 0), 0);  // nothing far below the baseline 32
+    EXPECT_EQ (countDifferent (image, { 0, 12, 39, 30 }, background, 0), 0); // starts at x 40
+    EXPECT_EQ (countDifferent (image, { 0, 37, 700, 5 }, background, 0), 0); // nothing far below the baseline 32
 
     // Nothing is drawn in any brighter level.
     EXPECT_EQ (countNear (image, image.getBounds(), theme.colourForLevel (0.7f), 20), 0);

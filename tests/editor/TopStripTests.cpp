@@ -45,11 +45,19 @@ TEST_F (TopStripTest, HoverZones)
         juce::String expected;
     };
     const Case cases[] = {
-        { { 10, 8 }, title },    { { 209, 59 }, title },  { { 210, 30 }, {} },  { { 100, 60 }, {} },
-        { { 200, 45 }, title },  // title and channel-format zones overlap: the title wins
-        { { 160, 25 }, title },  // over the drawn format text, still the title zone
-        { { 220, 45 }, format }, { { 275, 53 }, format }, { { 276, 45 }, {} }, { { 220, 70 }, {} },
-        { { 557, 14 }, intensity }, { { 647, 33 }, intensity }, { { 648, 20 }, {} },
+        { { 10, 8 }, title },
+        { { 209, 59 }, title },
+        { { 210, 30 }, {} },
+        { { 100, 60 }, {} },
+        { { 200, 45 }, title }, // title and channel-format zones overlap: the title wins
+        { { 160, 25 }, title }, // over the drawn format text, still the title zone
+        { { 220, 45 }, format },
+        { { 275, 53 }, format },
+        { { 276, 45 }, {} },
+        { { 220, 70 }, {} },
+        { { 557, 14 }, intensity },
+        { { 647, 33 }, intensity },
+        { { 648, 20 }, {} },
         { { 690, 70 }, {} },
     };
 

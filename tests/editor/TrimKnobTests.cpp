@@ -95,14 +95,14 @@ TEST_F (TrimKnobTest, DiagonalDragMovesThreeTenthsOfADecibelPerPixel)
         float expected;
     };
     const Case cases[] = {
-        { 30.0f, { 50, -50 }, left, 0.0f },     // 50 up and 50 right: 100 px
+        { 30.0f, { 50, -50 }, left, 0.0f }, // 50 up and 50 right: 100 px
         { 30.0f, { 50, -50 }, shiftLeft, 27.0f }, // Shift: ten times finer
         { 30.0f, { 500, -500 }, shiftLeft, 0.0f },
-        { 30.0f, { 20, 0 }, right, 29.4f },     // the right button is fine too
-        { 10.0f, { -50, -50 }, left, 10.0f },   // up-left: the two cancel out
-        { 10.0f, { -10, 0 }, left, 13.0f },     // left raises the attenuation
-        { 10.0f, { 0, 10 }, left, 13.0f },      // down too
-        { 10.0f, { 0, 200 }, left, 30.0f },     // clamped
+        { 30.0f, { 20, 0 }, right, 29.4f }, // the right button is fine too
+        { 10.0f, { -50, -50 }, left, 10.0f }, // up-left: the two cancel out
+        { 10.0f, { -10, 0 }, left, 13.0f }, // left raises the attenuation
+        { 10.0f, { 0, 10 }, left, 13.0f }, // down too
+        { 10.0f, { 0, 200 }, left, 30.0f }, // clamped
     };
     for (const auto& c : cases)
     {
@@ -148,16 +148,14 @@ TEST_F (TrimKnobTest, EveryEditReachesTheHostAsBeginEndPairsNeverNested)
           [&] { doubleClickAsTheFrameworkOrdersIt (knob, { 28, 28 }); },
           "begin end begin end begin end" },
         { "double-click arriving while the button is held",
-          [&]
-          {
+          [&] {
               knob.mouseDown (mouseAt (knob, { 28, 28 }, left, 2));
               knob.mouseDoubleClick (mouseAt (knob, { 28, 28 }, left, 2));
               knob.mouseUp (mouseAt (knob, { 28, 28 }, left, 2));
           },
           "begin end" },
         { "DRIVE Shift-drag with a wheel step and a typed value inside it",
-          [&]
-          {
+          [&] {
               knob.beginGesture();
               knob.setValueAsPartOfGesture (8.0f);
               knob.mouseWheelMove (mouseAt (knob, { 28, 28 }), wheelOf (0.5f));
@@ -166,8 +164,7 @@ TEST_F (TrimKnobTest, EveryEditReachesTheHostAsBeginEndPairsNeverNested)
           },
           "begin end" },
         { "knob drag while the DRIVE Shift-drag holds the gesture",
-          [&]
-          {
+          [&] {
               knob.beginGesture();
               drag (left, { 5, 5 });
               knob.endGesture();
@@ -208,7 +205,7 @@ TEST (TrimKnobDrawing, ValueArcPointerAndEndStop)
     struct Case
     {
         float trim;
-        bool arcAtTop;   // the lit arc passes twelve o'clock (angle 0) from 15 dB up
+        bool arcAtTop; // the lit arc passes twelve o'clock (angle 0) from 15 dB up
         bool arcAtRight; // and angle +90 from 5 dB up
         bool endStop;
     };
@@ -226,8 +223,7 @@ TEST (TrimKnobDrawing, ValueArcPointerAndEndStop)
         for (const float scale : { 1.0f, 3.0f })
         {
             const auto image = free.render (scale);
-            writeArtifact (image, "editor/TrimKnob_" + juce::String (c.trim, 2) + "dB_x"
-                                      + juce::String (juce::roundToInt (scale)) + ".png");
+            writeArtifact (image, "editor/TrimKnob_" + juce::String (c.trim, 2) + "dB_x" + juce::String (juce::roundToInt (scale)) + ".png");
 
             const auto lit = free.theme.colourForLevel (0.55f);
             const auto top = FreeTrimKnob::pixelAtAngle (image, scale, 0.0f, 22.0f);

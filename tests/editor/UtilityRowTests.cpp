@@ -37,8 +37,10 @@ juce::MouseEvent mouseOn (juce::Component& component)
              &component, &component, now, position, now, 1, false };
 }
 
-const juce::String aToB = juce::String (juce::CharPointer_UTF8 ("A\xe2\x86\x92" "B"));
-const juce::String bToA = juce::String (juce::CharPointer_UTF8 ("B\xe2\x86\x92" "A"));
+const juce::String aToB = juce::String (juce::CharPointer_UTF8 ("A\xe2\x86\x92"
+                                                                "B"));
+const juce::String bToA = juce::String (juce::CharPointer_UTF8 ("B\xe2\x86\x92"
+                                                                "A"));
 
 class UtilityRowTest : public ::testing::Test
 {
@@ -181,10 +183,14 @@ TEST_F (UtilityRowTest, HoverTextsAreForwardedAndClearedOnExit)
     }
 
     const juce::StringArray expected {
-        "A|B -- compare two settings without losing either  click to switch slots", "",
-        "Copy -- duplicate the current slot's settings onto the other", "",
-        "MATCH -- equal-loudness bypass reference  press in playback, re-press to re-capture", "",
-        "BYPASS -- take VORL out of the path  pair with MATCH for a level-matched check", "",
+        "A|B -- compare two settings without losing either  click to switch slots",
+        "",
+        "Copy -- duplicate the current slot's settings onto the other",
+        "",
+        "MATCH -- equal-loudness bypass reference  press in playback, re-press to re-capture",
+        "",
+        "BYPASS -- take VORL out of the path  pair with MATCH for a level-matched check",
+        "",
     };
     EXPECT_EQ (texts, expected);
 }

@@ -82,7 +82,7 @@ Program makeProgram (const juce::AudioChannelSet& layout, double seconds, Progra
                 const double time = n / sampleRate;
                 const double sinceBeat = time < firstBeat ? -1.0 : std::fmod (time - firstBeat, beat);
                 samples[(size_t) n] = (float) (noise[(size_t) n] / largest * (double) shape.bedPeak * envelope)
-                                    + shape.kickPeak * kickAt (sinceBeat);
+                    + shape.kickPeak * kickAt (sinceBeat);
             }
         }
         program.channels.push_back (std::move (samples));
@@ -131,8 +131,7 @@ struct WindowImage
 
     juce::Rectangle<int> area (juce::Rectangle<float> design) const
     {
-        return design.transformedBy (juce::AffineTransform::scale (scale)).getSmallestIntegerContainer()
-            .getIntersection (image.getBounds());
+        return design.transformedBy (juce::AffineTransform::scale (scale)).getSmallestIntegerContainer().getIntersection (image.getBounds());
     }
 
     // The bluest pixel of an area: among the theme's levels only 0.95 (the
@@ -313,7 +312,8 @@ void setLayout (PluginProcessor& processor, const juce::AudioChannelSet& set)
     ASSERT_TRUE (processor.setBusesLayout (layout)) << set.getDescription();
 }
 
-struct WholeEditorRendering : EditorFixture, ::testing::WithParamInterface<LayoutCase>
+struct WholeEditorRendering : EditorFixture,
+                              ::testing::WithParamInterface<LayoutCase>
 {
     void SetUp() override
     {

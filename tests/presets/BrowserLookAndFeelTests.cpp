@@ -40,7 +40,10 @@ TEST (ButtonLookAndFeel, GeometryGivesCornerAndTextHeights)
     EXPECT_FLOAT_EQ (laf.getCornerSize(), 10.8f);
     EXPECT_FLOAT_EQ (laf.getTextHeight(), 49.5f);
 
-    struct Case { float height, corner, text; };
+    struct Case
+    {
+        float height, corner, text;
+    };
     for (const auto c : { Case { 24.0f, 2.88f, 13.2f }, Case { 10.0f, 1.2f, 10.0f }, Case { 4.0f, 0.48f, 10.0f } })
     {
         laf.setGeometry (70.0f, c.height);

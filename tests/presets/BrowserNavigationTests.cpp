@@ -238,19 +238,24 @@ TEST_F (BrowserNavigation, RightInTheTreeGoesIntoTheListAndLoadsItsRow)
 TEST_F (BrowserNavigation, ListUpAndDownSelectAndLoadWithoutWrapping)
 {
     auto& b = *browser;
-    b.showFolder (root);   // Default A B C, none selected
+    b.showFolder (root); // Default A B C, none selected
 
-    struct Step { int key; juce::ModifierKeys mods; const char* loaded; };
+    struct Step
+    {
+        int key;
+        juce::ModifierKeys mods;
+        const char* loaded;
+    };
     const Step steps[] = {
-        { juce::KeyPress::downKey, {}, "Default" },   // no selection: the first row
-        { juce::KeyPress::downKey, shift, "A" },      // modifiers are not examined
+        { juce::KeyPress::downKey, {}, "Default" }, // no selection: the first row
+        { juce::KeyPress::downKey, shift, "A" }, // modifiers are not examined
         { juce::KeyPress::downKey, {}, "B" },
         { juce::KeyPress::downKey, {}, "C" },
-        { juce::KeyPress::downKey, {}, "C" },         // the last row again
+        { juce::KeyPress::downKey, {}, "C" }, // the last row again
         { juce::KeyPress::upKey, {}, "B" },
         { juce::KeyPress::upKey, {}, "A" },
         { juce::KeyPress::upKey, {}, "Default" },
-        { juce::KeyPress::upKey, {}, "Default" },     // the first row again
+        { juce::KeyPress::upKey, {}, "Default" }, // the first row again
     };
     for (const auto& step : steps)
     {

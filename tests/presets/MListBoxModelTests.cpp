@@ -168,9 +168,9 @@ TEST (MListBoxModel, FavouritesRoundTripThroughTheSettingsFile)
     // stays), a line with leading blanks stays as stored.
     EXPECT_EQ (model.favourites,
                listOf ({ b.getFullPathName(), a.getFullPathName(), missing.getFullPathName(),
-                                    folder.getFullPathName(), text.getFullPathName(),
-                                    "  " + sameName.getFullPathName(), sameName.getFullPathName(),
-                                    defaultPreset.getFullPathName() }));
+                         folder.getFullPathName(), text.getFullPathName(),
+                         "  " + sameName.getFullPathName(), sameName.getFullPathName(),
+                         defaultPreset.getFullPathName() }));
 
     // Shown: existing preset files only, by name, a Default among them; two
     // presets of the same name in different folders both.
@@ -186,8 +186,8 @@ TEST (MListBoxModel, FavouritesRoundTripThroughTheSettingsFile)
     EXPECT_FALSE (stored.endsWithChar ('\n'));
     EXPECT_EQ (juce::StringArray::fromLines (stored),
                listOf ({ b.getFullPathName(), missing.getFullPathName(), folder.getFullPathName(),
-                                    text.getFullPathName(), "  " + sameName.getFullPathName(),
-                                    sameName.getFullPathName(), defaultPreset.getFullPathName() }));
+                         text.getFullPathName(), "  " + sameName.getFullPathName(),
+                         sameName.getFullPathName(), defaultPreset.getFullPathName() }));
 
     // A file deleted behind the browser's back leaves the view, not the file.
     ASSERT_TRUE (b.deleteFile());

@@ -42,8 +42,8 @@ TEST (NaturalCompare, OrdersNamesAsTheyAreRead)
         { "abc", "ab", 1 },
         { "x9", "x10", -1 },
         { "x10", "x9y", 1 },
-        { "1", "a", -1 },            // '1' sorts before 'a' as a character
-        { "a 1", "a1", -1 },         // the blank is a character of its own
+        { "1", "a", -1 }, // '1' sorts before 'a' as a character
+        { "a 1", "a1", -1 }, // the blank is a character of its own
         { "v2.10", "v2.9", 1 },
         // Runs far longer than any machine integer compare exactly.
         { "take 1234567890123456789012345678901234567890", "take 1234567890123456789012345678901234567891", -1 },

@@ -27,10 +27,8 @@ struct LayoutCase
 // 420 x 290 is the editor's unscaled size of the panel; 630 x 435 the panel
 // in a window one and a half times as large.
 const LayoutCase layoutCases[] = {
-    { 420, 290, { 129, 0, 161, 22 }, { 112, 0, 16, 22 }, { 292, 0, 16, 22 }, { 42, 87, 336, 116 },
-      { 0, 26, 168, 235 }, { 168, 26, 252, 235 }, 12, 17, { 0, 70, 140, 210, 280, 350 }, 268, 70 },
-    { 630, 435, { 193, 0, 242, 33 }, { 168, 0, 24, 33 }, { 438, 0, 24, 33 }, { 63, 130, 504, 174 },
-      { 0, 39, 252, 352 }, { 252, 39, 378, 352 }, 18, 26, { 0, 105, 210, 315, 420, 525 }, 402, 105 },
+    { 420, 290, { 129, 0, 161, 22 }, { 112, 0, 16, 22 }, { 292, 0, 16, 22 }, { 42, 87, 336, 116 }, { 0, 26, 168, 235 }, { 168, 26, 252, 235 }, 12, 17, { 0, 70, 140, 210, 280, 350 }, 268, 70 },
+    { 630, 435, { 193, 0, 242, 33 }, { 168, 0, 24, 33 }, { 438, 0, 24, 33 }, { 63, 130, 504, 174 }, { 0, 39, 252, 352 }, { 252, 39, 378, 352 }, 18, 26, { 0, 105, 210, 315, 420, 525 }, 402, 105 },
 };
 
 using PresetBrowserPanel = BrowserFixture;
@@ -169,7 +167,11 @@ TEST_F (PresetBrowserPanel, RedDotReturnsAboutTwoSecondsAfterEachClear)
 
 TEST_F (PresetBrowserPanel, RedDotPaintsAtTheTitleCornerFromTheStoredState)
 {
-    struct Case { const char* stored; int pending; };
+    struct Case
+    {
+        const char* stored;
+        int pending;
+    };
     // A missing entry reads "-1": the dot shows at once.
     for (const auto c : { Case { nullptr, -1 }, Case { "0", 0 }, Case { "1", 1 }, Case { "  7x", 7 }, Case { "x", 0 } })
     {
@@ -201,7 +203,7 @@ TEST_F (PresetBrowserPanel, TitleShowsTheBaseNameOfTheRecordedNameWithEitherSepa
     {
         const char* recorded;
         const char* title;
-        const char* presetBelowRoot;   // nullptr: no current preset
+        const char* presetBelowRoot; // nullptr: no current preset
     };
     const Case cases[] = {
         { "Default", "Default", "Default" },

@@ -106,8 +106,7 @@ TEST_F (DropFixture, FolderOntoItsOwnParentFindsItsNameTaken)
         ASSERT_TRUE (root.isInterestedInDragSource (folderFromTree (alpha)));
         root.itemDropped (folderFromTree (alpha), 0);
     }
-    EXPECT_EQ (alerts.warnings, juce::StringArray ({ "Move Folder: A folder with the same name already exists here.",
-                                                     "Move Folder: A folder with the same name already exists here." }));
+    EXPECT_EQ (alerts.warnings, juce::StringArray ({ "Move Folder: A folder with the same name already exists here.", "Move Folder: A folder with the same name already exists here." }));
     EXPECT_TRUE (alphaSub.isDirectory());
 }
 

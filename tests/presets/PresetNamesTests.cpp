@@ -32,14 +32,14 @@ int utf8Bytes (const juce::String& s)
 
 TEST_F (PresetNamesTest, TypedNamesBecomeSafeFileNamesInTheirFolder)
 {
-    const auto guitar = juce::String (juce::CharPointer_UTF8 ("\xf0\x9f\x8e\xb8"));   // 4 bytes
-    const auto eAcute = juce::String (juce::CharPointer_UTF8 ("\xc3\xa9"));           // 2 bytes
+    const auto guitar = juce::String (juce::CharPointer_UTF8 ("\xf0\x9f\x8e\xb8")); // 4 bytes
+    const auto eAcute = juce::String (juce::CharPointer_UTF8 ("\xc3\xa9")); // 2 bytes
 
     struct Case
     {
         juce::String typed;
-        juce::String clean;       // empty: refused
-        juce::String presetFile;  // the file a save would write
+        juce::String clean; // empty: refused
+        juce::String presetFile; // the file a save would write
     };
     const Case cases[] = {
         { " Bass ", "Bass", "Bass.K48Preset" },

@@ -27,7 +27,7 @@ TEST_F (PresetRenameAndDeleteTest, RenameConflictsNeverCostAnotherFile)
 
     // Letter case only, with a second file of that spelling (two files on
     // Linux): a conflict, and neither file is touched.
-   #if JUCE_LINUX
+#if JUCE_LINUX
     const auto upper = writePreset ("Live/Bass.K48Preset", 9.0f);
     showFolder ("Live");
     selectRow (lower);
@@ -38,7 +38,7 @@ TEST_F (PresetRenameAndDeleteTest, RenameConflictsNeverCostAnotherFile)
     ASSERT_TRUE (upper.deleteFile());
     showFolder ("Live");
     selectRow (lower);
-   #endif
+#endif
 
     // Letter case only, alone: renamed, and still the current preset.
     browser->renameSelected ("Bass");
@@ -173,7 +173,7 @@ TEST_F (PresetRenameAndDeleteTest, FavouritesFollowRenamesAndLeaveOnlyWithTheFil
     EXPECT_TRUE (model.favouritesMode);
     EXPECT_EQ (selectedFile(), leadSynth);
 
-   #if JUCE_LINUX
+#if JUCE_LINUX
     // A delete that fails keeps the file a favourite.
     selectRow (pad);
     {
@@ -188,7 +188,7 @@ TEST_F (PresetRenameAndDeleteTest, FavouritesFollowRenamesAndLeaveOnlyWithTheFil
     EXPECT_TRUE (pad.existsAsFile());
     EXPECT_TRUE (model.favourites.contains (pad.getFullPathName()));
     EXPECT_TRUE (model.favouritesMode);
-   #endif
+#endif
 
     // Deleted from the favourites view: gone from the favourites, and the
     // list shows the folder listed before.

@@ -85,8 +85,7 @@ TEST_F (PresetSaveAndLoadTest, UnreadableOrDamagedPresetIsReportedAndChangesNoth
     {
         SCOPED_TRACE (file.getFileName());
         browser->loadPresetFile (file);
-        EXPECT_EQ (warningsSoFar(), "Load Preset | The file '" + file.getFileNameWithoutExtension()
-                                        + "' is not a valid preset.");
+        EXPECT_EQ (warningsSoFar(), "Load Preset | The file '" + file.getFileNameWithoutExtension() + "' is not a valid preset.");
         expectNothingChanged();
     }
 
@@ -96,14 +95,14 @@ TEST_F (PresetSaveAndLoadTest, UnreadableOrDamagedPresetIsReportedAndChangesNoth
     EXPECT_EQ (warningsSoFar(), "Load Preset | The file 'Damaged' is not a valid preset.");
     expectNothingChanged();
 
-   #if JUCE_LINUX
+#if JUCE_LINUX
     const FileFaults::ScopedUnreadableFile unreadable (locked);
     if (! unreadable.isUnreadable())
         GTEST_SKIP() << "this process reads files without read permission";
     browser->loadPresetFile (locked);
     EXPECT_EQ (warningsSoFar(), "Load Preset | Couldn't read the preset 'Locked'.");
     expectNothingChanged();
-   #endif
+#endif
 }
 
 TEST_F (PresetSaveAndLoadTest, SaveAsNumbersTakenNamesAndEachFileCarriesItsOwnName)
@@ -118,10 +117,17 @@ TEST_F (PresetSaveAndLoadTest, SaveAsNumbersTakenNamesAndEachFileCarriesItsOwnNa
         juce::String written;
     };
     const Case cases[] = {
-        { "Bass", "Bass" },       { " Bass ", "Bass(2)" }, { "Bass", "Bass(3)" },
-        { "Pad(7)", "Pad(7)" },   { "Pad(7)", "Pad(8)" },  { "Mix 1.5", "Mix 1" },
-        { "Mix 1.7", "Mix 1(2)" }, { ".foo", "foo" },       { "~x", "x" },
-        { "a/b", "ab" },          { "?:*Lead", "Lead" },
+        { "Bass", "Bass" },
+        { " Bass ", "Bass(2)" },
+        { "Bass", "Bass(3)" },
+        { "Pad(7)", "Pad(7)" },
+        { "Pad(7)", "Pad(8)" },
+        { "Mix 1.5", "Mix 1" },
+        { "Mix 1.7", "Mix 1(2)" },
+        { ".foo", "foo" },
+        { "~x", "x" },
+        { "a/b", "ab" },
+        { "?:*Lead", "Lead" },
     };
     for (const auto& c : cases)
     {
@@ -309,7 +315,7 @@ TEST_F (PresetSaveAndLoadTest, NewFolderTakesTheNextFreeNameAndOpensTheRenamePan
     EXPECT_EQ (recordedName(), "Default");
     EXPECT_EQ (warningsSoFar(), "");
 
-   #if JUCE_LINUX
+#if JUCE_LINUX
     showFolder ("Live");
     const FileFaults::ScopedUnwritableFolder locked (root.getChildFile ("Live"));
     if (! locked.isUnwritable())
@@ -318,5 +324,5 @@ TEST_F (PresetSaveAndLoadTest, NewFolderTakesTheNextFreeNameAndOpensTheRenamePan
     EXPECT_EQ (warningsSoFar(), "New Folder | Couldn't create a new folder here.");
     EXPECT_FALSE (browser->renamePanel.isVisible());
     EXPECT_EQ (browser->listModel.folder, root.getChildFile ("Live"));
-   #endif
+#endif
 }

@@ -74,7 +74,7 @@ struct WarningRecorder
 {
     WarningRecorder()
         : previous (BrowserAlerts::setWarningHandler (
-              [this] (const juce::String& title, const juce::String& text) { warnings.add (title + ": " + text); }))
+            [this] (const juce::String& title, const juce::String& text) { warnings.add (title + ": " + text); }))
     {
     }
 
@@ -99,7 +99,8 @@ struct ShiftHeld
 // The browser's tree and list as the panel holds them: an invisible root with
 // the favourites node and the preset root below it, the list beside the tree,
 // both in one drag-and-drop container. Never on screen.
-struct TestBrowser : juce::Component, juce::DragAndDropContainer
+struct TestBrowser : juce::Component,
+                     juce::DragAndDropContainer
 {
     explicit TestBrowser (const juce::File& presetRoot)
     {

@@ -50,8 +50,10 @@ TEST (ChannelLayout, AnalysesTheLayoutTable)
         }
         main916.push_back (i);
         groups916.push_back (ChannelLayout::isHeightType (type) ? 2
-                             : (type == Set::left || type == Set::right || type == Set::centre
-                                || type == Set::leftCentre || type == Set::rightCentre) ? 0 : 1);
+                                 : (type == Set::left || type == Set::right || type == Set::centre
+                                    || type == Set::leftCentre || type == Set::rightCentre)
+                                 ? 0
+                                 : 1);
     }
 
     const std::vector<Case> cases {
@@ -63,14 +65,11 @@ TEST (ChannelLayout, AnalysesTheLayoutTable)
         { "5.1", Set::create5point1(), 6, { 0, 1, 2, 4, 5 }, { 3 }, 3, true, true, false, { 0, 0, 0, 1, 1 }, "5.1" },
         { "7.0", Set::create7point0(), 7, { 0, 1, 2, 3, 4, 5, 6 }, {}, -1, false, true, false, { 0, 0, 0, 1, 1, 1, 1 }, "7.0" },
         { "7.1", Set::create7point1(), 8, { 0, 1, 2, 4, 5, 6, 7 }, { 3 }, 3, true, true, false, { 0, 0, 0, 1, 1, 1, 1 }, "7.1" },
-        { "7.1.2", Set::create7point1point2(), 10, { 0, 1, 2, 4, 5, 6, 7, 8, 9 }, { 3 }, 3, true, true, true,
-          { 0, 0, 0, 1, 1, 1, 1, 2, 2 }, "7.1.2" },
+        { "7.1.2", Set::create7point1point2(), 10, { 0, 1, 2, 4, 5, 6, 7, 8, 9 }, { 3 }, 3, true, true, true, { 0, 0, 0, 1, 1, 1, 1, 2, 2 }, "7.1.2" },
         // The framework orders 7.1.4 as L R C LFE Lss Rss Ltf Rtf Ltr Rtr Lrs Rrs.
-        { "7.1.4", Set::create7point1point4(), 12, { 0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11 }, { 3 }, 3, true, true, true,
-          { 0, 0, 0, 1, 1, 2, 2, 2, 2, 1, 1 }, "7.1.4" },
+        { "7.1.4", Set::create7point1point4(), 12, { 0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11 }, { 3 }, 3, true, true, true, { 0, 0, 0, 1, 1, 2, 2, 2, 2, 1, 1 }, "7.1.4" },
         { "9.1.6", with916, 16, main916, { lfe916 }, lfe916, true, true, true, groups916, "9.1.6" },
-        { "16 discrete", Set::discreteChannels (16), 16, sixteen, {}, -1, false, true, false,
-          std::vector<int> (16, -1), "16.0 (16ch)" },
+        { "16 discrete", Set::discreteChannels (16), 16, sixteen, {}, -1, false, true, false, std::vector<int> (16, -1), "16.0 (16ch)" },
         { "LFE only", Set::channelSetWithChannels ({ Set::LFE }), 1, { 0 }, {}, -1, false, false, false, { 0 }, "1.0 (1ch)" },
         { "no layout", Set(), 2, { 0, 1 }, {}, -1, false, false, false, { 0, 0 }, "-" },
     };

@@ -83,8 +83,7 @@ TEST (WideKernelPath, WholePathEqualsThePlainPathForEveryFlavourAndDrive)
 
                 double worst = 0.0;
                 for (int c = 0; c < channels; ++c)
-                    worst = std::max (worst, largestDifference (wideOut.getReadPointer (c), plainOut.getReadPointer (c),
-                                                                input.getNumSamples()));
+                    worst = std::max (worst, largestDifference (wideOut.getReadPointer (c), plainOut.getReadPointer (c), input.getNumSamples()));
                 EXPECT_LE (worst, outputBound);
 
                 const auto w = wide.processor->getMeterSnapshot();

@@ -69,9 +69,15 @@ TEST (GlowRenderer, BoxBlurWidthsApproximateTheGaussian)
         std::array<int, 3> widths;
     };
     const Case cases[] = {
-        { 12.0f, { 23, 23, 25 } }, { 8.0f, { 15, 15, 17 } }, { 4.5f, { 9, 9, 9 } },
-        { 4.0f, { 7, 7, 9 } },     { 3.0f, { 5, 5, 7 } },    { 2.25f, { 3, 5, 5 } },
-        { 1.5f, { 3, 3, 3 } },     { 0.75f, { 1, 1, 3 } },   { 0.5f, { 1, 1, 1 } },
+        { 12.0f, { 23, 23, 25 } },
+        { 8.0f, { 15, 15, 17 } },
+        { 4.5f, { 9, 9, 9 } },
+        { 4.0f, { 7, 7, 9 } },
+        { 3.0f, { 5, 5, 7 } },
+        { 2.25f, { 3, 5, 5 } },
+        { 1.5f, { 3, 3, 3 } },
+        { 0.75f, { 1, 1, 3 } },
+        { 0.5f, { 1, 1, 1 } },
     };
     for (const auto& c : cases)
         EXPECT_EQ (glowBoxBlurWidths (c.sigma), c.widths) << c.sigma;
@@ -309,7 +315,7 @@ TEST (GlowRenderer, GlowPathAndDotAreDrawnInTheirColour)
     }
     writeArtifact (image, "glow-path-and-dot.png");
 
-    EXPECT_TRUE (near (image.getPixelAt (70, 20), colour, 8));   // the arc's top
+    EXPECT_TRUE (near (image.getPixelAt (70, 20), colour, 8)); // the arc's top
     EXPECT_TRUE (near (image.getPixelAt (160, 60), theme.colourForLevel (0.85f), 8));
     EXPECT_GT (brightness (image.getPixelAt (70, 34)), brightness (background) + 6); // halo inside the arc
     EXPECT_GT (brightness (image.getPixelAt (70, 34)), brightness (image.getPixelAt (70, 60)));

@@ -26,14 +26,14 @@ TEST (PhosphorTheme, ColourForLevelFollowsTheRampAndItsIntensityOffset)
         juce::uint32 expected;
     };
     const Case cases[] = {
-        { 0.0f, 0.95f, 0xffffeec2 },    // the bright colour ignores the intensity
+        { 0.0f, 0.95f, 0xffffeec2 }, // the bright colour ignores the intensity
         { 0.2475f, 0.95f, 0xffffeec2 },
         { -1.0f, 0.95f, 0xffffeec2 },
-        { 0.01f, 0.94f, 0xffffe99b },   // v = 0.95 on the ramp, not the bright colour
+        { 0.01f, 0.94f, 0xffffe99b }, // v = 0.95 on the ramp, not the bright colour
         { 0.0f, 0.18f, 0xff665000 },
         { 0.0f, 0.0f, 0xff665000 },
         { 0.0f, -5.0f, 0xff665000 },
-        { 0.0f, 0.3f, 0xff806600 },     // t = 1 on the first segment
+        { 0.0f, 0.3f, 0xff806600 }, // t = 1 on the first segment
         { 0.0f, 0.4f, 0xffa88200 },
         { 0.0f, 0.55f, 0xffffd700 },
         { 0.0f, 0.7f, 0xffffe14d },
@@ -93,7 +93,7 @@ TEST (PhosphorTheme, SetIntensityClampsAndNotifiesOnlyOnChange)
     };
     const Step steps[] = {
         { 2.0f, 1.0f, 1 },
-        { 1.5f, 1.0f, 1 },          // clamps to the same value: nobody is told
+        { 1.5f, 1.0f, 1 }, // clamps to the same value: nobody is told
         { 1.0f, 1.0f, 1 },
         { 0.2475f, 0.2475f, 2 },
         { 0.2475f + 1.0e-9f, 0.2475f, 2 },
@@ -145,7 +145,11 @@ TEST (PhosphorTheme, ListenerRemovingAnotherDuringNotificationIsSafe)
     // is no longer called and nothing dangles.
     struct Remover : PhosphorTheme::Listener
     {
-        void themeChanged() override { theme->removeListener (other); ++calls; }
+        void themeChanged() override
+        {
+            theme->removeListener (other);
+            ++calls;
+        }
         PhosphorTheme* theme = nullptr;
         PhosphorTheme::Listener* other = nullptr;
         int calls = 0;
@@ -207,10 +211,13 @@ TEST (ThemeTypeface, KnowsWhichCharactersTheFontCanDraw)
         bool present;
     };
     const Case cases[] = {
-        { 'A', true }, { '0', true }, { '|', true }, { ' ', true },
-        { 0x00b7, true },  // middle dot
-        { 0x2014, true },  // em dash
-        { 0x2013, true },  // en dash
+        { 'A', true },
+        { '0', true },
+        { '|', true },
+        { ' ', true },
+        { 0x00b7, true }, // middle dot
+        { 0x2014, true }, // em dash
+        { 0x2013, true }, // en dash
         { 0x25b3, false }, // white up-pointing triangle
         { 0x2192, false }, // rightwards arrow
         { 0x1f600, false },

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #if K48_HAVE_EBUR128
-    #include <ebur128.h>
+ #include <ebur128.h>
 #endif
 
 namespace RenderToolSupport
@@ -157,7 +157,8 @@ std::optional<double> measureIntegratedLoudness (const juce::AudioBuffer<float>&
     {
         const auto kind = channelClasses[channel];
         ebur128_set_channel (state, (unsigned int) channel,
-                             kind == 'S' ? EBUR128_LEFT_SURROUND : kind == 'L' ? EBUR128_UNUSED : EBUR128_LEFT);
+                             kind == 'S' ? EBUR128_LEFT_SURROUND : kind == 'L' ? EBUR128_UNUSED
+                                                                               : EBUR128_LEFT);
     }
 
     std::vector<float> interleaved ((size_t) audio.getNumSamples() * (size_t) channels);

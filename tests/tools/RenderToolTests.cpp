@@ -109,8 +109,7 @@ TEST_F (RenderToolTest, ImpulsesComeOutDelayedByTheLatencyUnlessCompensated)
         // Each channel's impulse at its own place, so a swapped or shifted
         // channel shows. With compensation, channel 0's impulse sits two frames
         // before the end: it must still be in the output.
-        const auto impulseFrame = [&] (int channel)
-        { return c.compensate && channel == 0 ? frames - 2 : 1000 + 37 * channel; };
+        const auto impulseFrame = [&] (int channel) { return c.compensate && channel == 0 ? frames - 2 : 1000 + 37 * channel; };
 
         juce::AudioBuffer<float> input (c.channels, frames);
         input.clear();
@@ -296,10 +295,10 @@ TEST_F (RenderToolTest, FileChannelsAreTakenByTheirMaskOrTheStandardFileOrder)
         { "quad", 0x33, "FFSS" },
         { "5.0", 0x37, "FFFSS" },
         { "5.1", 0x3F, "FFFLSS" },
-        { "5.1", 0x60F, "FFFLSS" },          // the surround pair named as sides
+        { "5.1", 0x60F, "FFFLSS" }, // the surround pair named as sides
         { "7.0", 0x637, "FFFSSSS" },
         { "7.1", 0x63F, "FFFLSSSS" },
-        { "7.1.2", 0x563F, "FFFLSSSSHH" },    // tops named as the top front pair
+        { "7.1.2", 0x563F, "FFFLSSSSHH" }, // tops named as the top front pair
         { "7.1.4", 0x2D63F, "FFFLSSSSHHHH" },
         { "7.1.4", 0, "FFFLSSSSHHHH" },
         { "9.1.6", 0, "FFFLSSSSSSHHHHHH" },
@@ -406,8 +405,7 @@ TEST_F (RenderToolTest, ErrorsExitNonZeroAndWriteNothing)
     garbage.replaceWithText ("this is not audio at all");
 
     // Headers that promise 30 s of stereo, in files cut to 1,000 bytes.
-    const auto cutShort = [this] (const juce::String& name, FileFormat format)
-    {
+    const auto cutShort = [this] (const juce::String& name, FileFormat format) {
         const auto cut = file (name);
         juce::AudioBuffer<float> thirtySeconds (2, 30 * (int) sampleRate);
         thirtySeconds.clear();

@@ -93,8 +93,7 @@ void printTypedTrim (juce::AudioPluginInstance& instance)
         {
             for (int channel = 0; channel < 2; ++channel)
                 for (int i = 0; i < blockSize; ++i)
-                    block.setSample (channel, i, 2.0f * (float) std::sin (juce::MathConstants<double>::twoPi * 997.0
-                                                                          * (index * blockSize + i) / sampleRate));
+                    block.setSample (channel, i, 2.0f * (float) std::sin (juce::MathConstants<double>::twoPi * 997.0 * (index * blockSize + i) / sampleRate));
             instance.processBlock (block, midi);
             peak = juce::jmax (peak, block.getMagnitude (0, blockSize));
         }

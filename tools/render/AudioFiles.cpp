@@ -96,9 +96,7 @@ OpenedInput openInputFile (const juce::File& file)
 
             // A file cut short would otherwise be read as if padded with silence.
             if (const auto held = framesMissing (file, *owned))
-                return { nullptr, "the input file \"" + file.getFullPathName() + "\" is damaged: its header promises "
-                                      + juce::String (owned->lengthInSamples) + " frames, the file holds "
-                                      + juce::String (*held) };
+                return { nullptr, "the input file \"" + file.getFullPathName() + "\" is damaged: its header promises " + juce::String (owned->lengthInSamples) + " frames, the file holds " + juce::String (*held) };
             return { std::move (owned), {} };
         }
     }
@@ -148,7 +146,7 @@ OutputWavFile::OutputWavFile (const juce::File& targetFile, double sampleRate, i
     if (! stream->openedOk())
     {
         error = "the output file \"" + target.getFullPathName() + "\" cannot be written ("
-                + stream->getStatus().getErrorMessage() + ")";
+            + stream->getStatus().getErrorMessage() + ")";
         return;
     }
 
@@ -163,7 +161,7 @@ OutputWavFile::OutputWavFile (const juce::File& targetFile, double sampleRate, i
     if (created == nullptr)
     {
         error = "cannot write a WAV file with " + juce::String (numChannels) + " channels at "
-                + juce::String (sampleRate) + " Hz";
+            + juce::String (sampleRate) + " Hz";
         return;
     }
 

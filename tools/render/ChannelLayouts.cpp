@@ -18,8 +18,7 @@ struct LayoutEntry
 // the plug-in may refuse.
 const std::vector<LayoutEntry>& layoutTable()
 {
-    static const auto table = []
-    {
+    static const auto table = [] {
         std::vector<LayoutEntry> entries;
         for (const auto& listed : BusLayouts::listedLayouts())
             entries.push_back ({ listed.name, listed.channels, true });

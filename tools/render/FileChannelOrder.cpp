@@ -20,14 +20,14 @@ int fileRank (Set::ChannelType type)
 {
     switch (type)
     {
-        case Set::LFE2:              return 35;
-        case Set::leftSurroundRear:  return 40;  // BL
-        case Set::rightSurroundRear: return 50;  // BR
-        case Set::wideLeft:          return 103; // after SL SR
-        case Set::wideRight:         return 106;
-        case Set::topSideLeft:       return 143; // between the top fronts and rears
-        case Set::topSideRight:      return 146;
-        default:                     break;
+        case Set::LFE2: return 35;
+        case Set::leftSurroundRear: return 40; // BL
+        case Set::rightSurroundRear: return 50; // BR
+        case Set::wideLeft: return 103; // after SL SR
+        case Set::wideRight: return 106;
+        case Set::topSideLeft: return 143; // between the top fronts and rears
+        case Set::topSideRight: return 146;
+        default: break;
     }
     const int bit = static_cast<int> (type) - 1;
     return bit >= 0 && bit < numWaveSpeakers ? bit * 10 : 1000 + static_cast<int> (type);
@@ -40,13 +40,13 @@ juce::Array<Set::ChannelType> layoutTypesFor (Set::ChannelType named)
 {
     switch (named)
     {
-        case Set::leftSurround:      return { Set::leftSurround, Set::leftSurroundRear, Set::leftSurroundSide };
-        case Set::rightSurround:     return { Set::rightSurround, Set::rightSurroundRear, Set::rightSurroundSide };
-        case Set::leftSurroundSide:  return { Set::leftSurroundSide, Set::leftSurround };
+        case Set::leftSurround: return { Set::leftSurround, Set::leftSurroundRear, Set::leftSurroundSide };
+        case Set::rightSurround: return { Set::rightSurround, Set::rightSurroundRear, Set::rightSurroundSide };
+        case Set::leftSurroundSide: return { Set::leftSurroundSide, Set::leftSurround };
         case Set::rightSurroundSide: return { Set::rightSurroundSide, Set::rightSurround };
-        case Set::topFrontLeft:      return { Set::topFrontLeft, Set::topSideLeft };
-        case Set::topFrontRight:     return { Set::topFrontRight, Set::topSideRight };
-        default:                     return { named };
+        case Set::topFrontLeft: return { Set::topFrontLeft, Set::topSideLeft };
+        case Set::topFrontRight: return { Set::topFrontRight, Set::topSideRight };
+        default: return { named };
     }
 }
 
@@ -57,7 +57,7 @@ juce::String describeMask (juce::uint32 mask)
         if ((mask >> bit) & 1u)
             names.add (bit < numWaveSpeakers ? juce::String (waveSpeakerNames[bit]) : "bit " + juce::String (bit));
     return "0x" + juce::String::toHexString ((juce::int64) mask).paddedLeft ('0', 8).toUpperCase() + " ("
-           + names.joinIntoString (" ") + ")";
+        + names.joinIntoString (" ") + ")";
 }
 
 juce::String describeTypes (const juce::Array<Set::ChannelType>& types)

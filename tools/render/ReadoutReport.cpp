@@ -10,7 +10,7 @@ namespace
 {
 struct ReadoutLine
 {
-    const char* key;   // JSON key: the snapshot's field name
+    const char* key; // JSON key: the snapshot's field name
     const char* label; // text line
     const char* unit;
     float value;

@@ -20,7 +20,7 @@ struct RenderFacts
     bool latencyCompensated = false;
     OfflineHost::ParameterValues parameters;
     float outputSamplePeak = 0.0f; // linear, of the written file
-    double renderSeconds = 0.0;    // wall-clock time of the render loop
+    double renderSeconds = 0.0; // wall-clock time of the render loop
 };
 
 juce::String formatReadoutText (const RenderFacts& facts, const RenderReadouts& readouts);

@@ -29,7 +29,7 @@ std::optional<ChannelLayouts::NamedLayout> chooseLayout (const RenderOptions& op
         auto layout = ChannelLayouts::forChannelCount (numChannels);
         if (! layout.has_value())
             error = "unsupported channel count " + juce::String (numChannels)
-                    + " (the plug-in takes 1, 2, 3, 4, 5, 6, 7, 8, 10, 12 or 16 channels)";
+                + " (the plug-in takes 1, 2, 3, 4, 5, 6, 7, 8, 10, 12 or 16 channels)";
         return layout;
     }
 
@@ -37,7 +37,7 @@ std::optional<ChannelLayouts::NamedLayout> chooseLayout (const RenderOptions& op
     if (layout.has_value() && layout->channels.size() != numChannels)
     {
         error = "the layout " + layout->name + " has " + juce::String (layout->channels.size())
-                + " channels, the input has " + juce::String (numChannels);
+            + " channels, the input has " + juce::String (numChannels);
         return std::nullopt;
     }
     return layout;
@@ -66,8 +66,8 @@ int runRenderCommand (const RenderOptions& options)
         return saveDemo (options);
 
     auto input = options.useDemoInput
-                     ? AudioFiles::openInputData (AudioFiles::encodeFloatWav (DemoSignal::generate(), DemoSignal::sampleRate))
-                     : AudioFiles::openInputFile (options.inputFile);
+        ? AudioFiles::openInputData (AudioFiles::encodeFloatWav (DemoSignal::generate(), DemoSignal::sampleRate))
+        : AudioFiles::openInputFile (options.inputFile);
     if (input.reader == nullptr)
         return fail (input.error);
 

@@ -6,7 +6,7 @@
 namespace ExitStatus
 {
 constexpr int success = 0;
-constexpr int failed = 1;     // the render could not be done; nothing was written
+constexpr int failed = 1; // the render could not be done; nothing was written
 constexpr int badOptions = 2; // the command line is wrong
 } // namespace ExitStatus
 

@@ -67,7 +67,8 @@ juce::String wrapList (const juce::StringArray& items, int firstColumn, int inde
         const auto item = items[i] + (i + 1 < items.size() ? "," : "");
         if (i > 0 && column + 1 + item.length() > width)
         {
-            text << "\n" << juce::String::repeatedString (" ", indent);
+            text << "\n"
+                 << juce::String::repeatedString (" ", indent);
             column = indent;
         }
         else if (i > 0)
@@ -98,7 +99,8 @@ juce::String fileOrderTable()
         {
             const auto lastLineLength = line.length() - line.lastIndexOfChar ('\n') - 1;
             if (lastLineLength > indent && lastLineLength + 2 + entry.length() > width)
-                line << "\n" << juce::String::repeatedString (" ", indent);
+                line << "\n"
+                     << juce::String::repeatedString (" ", indent);
             else if (lastLineLength > indent)
                 line << "  ";
             line << entry;
@@ -140,8 +142,7 @@ ParsedOptions parseRenderOptions (const juce::StringArray& arguments)
             hasInlineValue = true;
         }
 
-        const auto takeValue = [&]() -> std::optional<juce::String>
-        {
+        const auto takeValue = [&]() -> std::optional<juce::String> {
             if (hasInlineValue)
                 return value;
             if (i + 1 < arguments.size())
@@ -149,8 +150,7 @@ ParsedOptions parseRenderOptions (const juce::StringArray& arguments)
             return std::nullopt;
         };
 
-        const auto isFlag = [&] (const char* flagName)
-        {
+        const auto isFlag = [&] (const char* flagName) {
             return name == flagName && ! hasInlineValue;
         };
 
@@ -186,7 +186,7 @@ ParsedOptions parseRenderOptions (const juce::StringArray& arguments)
         }
 
         const bool takesValue = name == "--drive" || name == "--flavor" || name == "--trim"
-                                || name == "--block" || name == "--layout" || name == "--save-demo";
+            || name == "--block" || name == "--layout" || name == "--save-demo";
         if (takesValue)
         {
             const auto given = takeValue();
@@ -300,32 +300,32 @@ juce::String renderUsageText()
                "                        from the channel count (1 mono, 2 stereo, 3 lcr, 4 quad,\n"
                "                        5 5.0, 6 5.1, 7 7.0, 8 7.1, 10 7.1.2, 12 7.1.4, 16 9.1.6).\n"
                "                        Known: ")
-           + wrapList (ChannelLayouts::knownNames(), 31, 24)
-           + "\n"
-             "  --block N             host block size in samples (default 512; the last block\n"
-             "                        of the file may be shorter)\n"
-             "  --double              64-bit processing (default: 32-bit blocks)\n"
-             "  --compensate-latency  remove the plug-in's latency: the output lines up with\n"
-             "                        the input; without it the output starts 3 samples late\n"
-             "                        (in Bypass as well). The output always has the input's\n"
-             "                        length.\n"
-             "\n"
-             "File channels: a WAVE file's channel mask says which speaker each channel is;\n"
-             "a file without one is taken in the standard order for its layout (below).\n"
-             "Lrs Rrs are the mask's back pair (BL BR), Lss Rss its side pair (SL SR); a quad\n"
-             "or 5.x file may name its surround pair either way, a 7.1.2 file its tops as\n"
-             "TFL TFR. A mask that does not fit the layout is an error. The output keeps\n"
-             "the input's channel order and mask.\n"
-           + fileOrderTable()
-           + "\n"
-             "Input and output:\n"
-             "  --demo                render built-in demo material (8 s of drums, bass and\n"
-             "                        pads, stereo, 48 kHz, peaking near 0 dBFS) instead of a file\n"
-             "  --save-demo FILE      write the unprocessed demo material to FILE and stop\n"
-             "  --json                print the readouts as one JSON object\n"
-             "  --help                this text\n"
-             "\n"
-             "The output file is written beside its target under a temporary name and moved\n"
-             "into place only when the whole render succeeded. Exit status: 0 on success,\n"
-             "1 when the render fails, 2 for a bad command line.\n";
+        + wrapList (ChannelLayouts::knownNames(), 31, 24)
+        + "\n"
+          "  --block N             host block size in samples (default 512; the last block\n"
+          "                        of the file may be shorter)\n"
+          "  --double              64-bit processing (default: 32-bit blocks)\n"
+          "  --compensate-latency  remove the plug-in's latency: the output lines up with\n"
+          "                        the input; without it the output starts 3 samples late\n"
+          "                        (in Bypass as well). The output always has the input's\n"
+          "                        length.\n"
+          "\n"
+          "File channels: a WAVE file's channel mask says which speaker each channel is;\n"
+          "a file without one is taken in the standard order for its layout (below).\n"
+          "Lrs Rrs are the mask's back pair (BL BR), Lss Rss its side pair (SL SR); a quad\n"
+          "or 5.x file may name its surround pair either way, a 7.1.2 file its tops as\n"
+          "TFL TFR. A mask that does not fit the layout is an error. The output keeps\n"
+          "the input's channel order and mask.\n"
+        + fileOrderTable()
+        + "\n"
+          "Input and output:\n"
+          "  --demo                render built-in demo material (8 s of drums, bass and\n"
+          "                        pads, stereo, 48 kHz, peaking near 0 dBFS) instead of a file\n"
+          "  --save-demo FILE      write the unprocessed demo material to FILE and stop\n"
+          "  --json                print the readouts as one JSON object\n"
+          "  --help                this text\n"
+          "\n"
+          "The output file is written beside its target under a temporary name and moved\n"
+          "into place only when the whole render succeeded. Exit status: 0 on success,\n"
+          "1 when the render fails, 2 for a bad command line.\n";
 }

@@ -9,7 +9,7 @@ struct RenderOptions
 {
     enum class Mode
     {
-        render,   // input file (or the demo material) through the plug-in to the output file
+        render, // input file (or the demo material) through the plug-in to the output file
         saveDemo, // only write the unprocessed demo material
         help
     };
@@ -28,15 +28,15 @@ struct RenderOptions
     // Parameter values in the parameters' own units. Anything not given takes
     // the parameter's default, so a render depends on its command line only.
     float driveDb = 0.0f;
-    int flavor = 1;           // 0 VINTAGE, 1 MODERN, 2 SHARP
-    float trimDb = 0.0f;      // dB of attenuation
+    int flavor = 1; // 0 VINTAGE, 1 MODERN, 2 SHARP
+    float trimDb = 0.0f; // dB of attenuation
     bool bypass = false;
 };
 
 struct ParsedOptions
 {
     std::optional<RenderOptions> options; // set when the command line is valid
-    juce::String error;                   // otherwise what is wrong with it
+    juce::String error; // otherwise what is wrong with it
 };
 
 // Reads the arguments after the program name. Relative paths are taken from

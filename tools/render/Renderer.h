@@ -15,7 +15,7 @@ struct RenderResult
     juce::Result result = juce::Result::ok();
     juce::int64 framesWritten = 0;
     float outputPeak = 0.0f; // largest absolute sample written
-    int latencySamples = 0;  // what the plug-in reports
+    int latencySamples = 0; // what the plug-in reports
     bool latencyCompensated = false;
 };
 

@@ -5,9 +5,9 @@
 // What the clipper's curve stage saw over a stretch of samples.
 struct ClipStretchStatistics
 {
-    double inputPeak;  // largest magnitude reaching the curve
+    double inputPeak; // largest magnitude reaching the curve
     double outputPeak; // largest magnitude after the clamp (when clamped here)
-    int64_t clipped;   // magnitudes reaching the curve above the ceiling
+    int64_t clipped; // magnitudes reaching the curve above the ceiling
 };
 
 // The clipper's per-sample curve stage as plain functions, so the engine can

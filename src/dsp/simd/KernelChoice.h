@@ -10,7 +10,7 @@ namespace KernelChoice
 enum class Level
 {
     plain, // baseline code, the reference the wide kernels are tested against
-    avx2,  // AVX2 with fused multiply-add
+    avx2, // AVX2 with fused multiply-add
 };
 
 // What this processor supports (read once from the processor's feature bits).

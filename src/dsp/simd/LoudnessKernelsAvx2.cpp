@@ -5,7 +5,7 @@
 
 #if defined(__x86_64__) || defined(_M_X64)
 
-#include <immintrin.h>
+ #include <immintrin.h>
 
 namespace
 {

@@ -6,7 +6,7 @@
 
 #if defined(__x86_64__) || defined(_M_X64)
 
-#include <immintrin.h>
+ #include <immintrin.h>
 
 namespace
 {
@@ -22,11 +22,12 @@ inline __m256d tapStep (__m256d sum, __m256d tap, const double* p) noexcept
 // become the bottleneck.
 inline void keepInRegister (__m256d& value) noexcept
 {
-#if defined(__GNUC__) || defined(__clang__)
-    __asm__ ("" : "+x"(value));
-#else
+ #if defined(__GNUC__) || defined(__clang__)
+    __asm__(""
+            : "+x"(value));
+ #else
     (void) value;
-#endif
+ #endif
 }
 
 // Interleaves four even and four odd results (times 2) into eight outputs.
@@ -35,7 +36,7 @@ inline void storePairs (double* out, __m256d even, __m256d odd) noexcept
     const __m256d two = _mm256_set1_pd (2.0);
     even = _mm256_mul_pd (even, two);
     odd = _mm256_mul_pd (odd, two);
-    const __m256d low = _mm256_unpacklo_pd (even, odd);  // e0 o0 e2 o2
+    const __m256d low = _mm256_unpacklo_pd (even, odd); // e0 o0 e2 o2
     const __m256d high = _mm256_unpackhi_pd (even, odd); // e1 o1 e3 o3
     _mm256_storeu_pd (out, _mm256_permute2f128_pd (low, high, 0x20));
     _mm256_storeu_pd (out + 4, _mm256_permute2f128_pd (low, high, 0x31));

@@ -5,13 +5,13 @@
 
 #if defined(__x86_64__) || defined(_M_X64)
 
-#include <immintrin.h>
+ #include <immintrin.h>
 
-#if defined(_MSC_VER) && ! defined(__clang__)
- #define K48_FORCE_INLINE __forceinline
-#else
- #define K48_FORCE_INLINE __attribute__ ((always_inline)) inline
-#endif
+ #if defined(_MSC_VER) && ! defined(__clang__)
+  #define K48_FORCE_INLINE __forceinline
+ #else
+  #define K48_FORCE_INLINE __attribute__ ((always_inline)) inline
+ #endif
 
 namespace
 {
