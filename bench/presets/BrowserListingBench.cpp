@@ -11,7 +11,7 @@
 #include "presets/MTreeView.h"
 #include "presets/MTreeViewItem.h"
 #include "processor/Identifiers.h"
-#include "support/TemporaryHome.h"
+#include "support/BenchmarkMain.h"
 
 namespace
 {
@@ -97,15 +97,6 @@ BENCHMARK (listFolderOfPresets)->Arg (100)->Arg (500)->Arg (2000)->Unit (benchma
 BENCHMARK (openFolderOfSubFolders)->Arg (100)->Arg (1000)->Unit (benchmark::kMillisecond);
 BENCHMARK (askWhetherARowHasSubFolders)->Unit (benchmark::kMicrosecond);
 
-int main (int argc, char** argv)
+void registerBenchmarks()
 {
-    const TemporaryHome home;
-    const juce::ScopedJuceInitialiser_GUI framework;
-
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
 }

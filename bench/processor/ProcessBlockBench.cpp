@@ -5,7 +5,7 @@
 // counter "audio_s_per_cpu_s" is the real-time factor: seconds of audio
 // processed per second of CPU time (for all channels together).
 
-#include "ProcessBlockBench.h"
+#include "support/BenchmarkMain.h"
 
 #include <benchmark/benchmark.h>
 
@@ -121,7 +121,9 @@ void runProcessBlock (benchmark::State& state, const LayoutCase& layout, int fla
 }
 } // namespace
 
-void registerProcessBlockBenchmarks()
+// The processor's block routine as a host runs it, per layout, flavour and
+// signal level.
+void registerBenchmarks()
 {
     for (const auto& layout : layouts)
         for (int flavor = 0; flavor < 3; ++flavor)

@@ -15,29 +15,16 @@ if [ -z "${K48_SCREENSHOT_SCREEN:-}" ]; then
     K48_SCREENSHOT_SCREEN=1 exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
 fi
 
-for tool in xwd convert; do
-    command -v "$tool" > /dev/null || { echo "missing $tool (x11-apps, imagemagick)" >&2; exit 1; }
-done
+source "$(dirname "$0")/../support/standalone_session.sh"
+standalone_require xwd convert
 
 mkdir -p "$artifacts"
 shot="$artifacts/standalone_editor.png"
 rm -f "$shot"
 
 # A home of its own: the app's settings and the preset root land there.
-home=$(mktemp -d)
-work=$(mktemp -d)
-pid=
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2> /dev/null; then
-        kill -KILL "$pid" 2> /dev/null || true
-    fi
-    rm -rf "$home" "$work"
-}
-trap cleanup EXIT
-
-HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share \
-    "$app" > "$work/app.log" 2>&1 &
-pid=$!
+standalone_home
+standalone_start "$app"
 
 # Share of the screen in the theme's background colour, and in amber.
 background_share() {

@@ -15,25 +15,12 @@ if [ -z "${K48_BROWSER_SCREEN:-}" ]; then
     K48_BROWSER_SCREEN=1 exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
 fi
 
-for tool in import convert compare xdotool; do
-    command -v "$tool" > /dev/null || { echo "missing $tool (imagemagick, xdotool)" >&2; exit 1; }
-done
+source "$(dirname "$0")/../support/standalone_session.sh"
+standalone_require import convert compare xdotool
 
 mkdir -p "$artifacts"
-home=$(mktemp -d)
-work=$(mktemp -d)
-pid=
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2> /dev/null; then
-        kill -KILL "$pid" 2> /dev/null || true
-    fi
-    rm -rf "$home" "$work"
-}
-trap cleanup EXIT
-
-HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share \
-    "$app" > "$work/app.log" 2>&1 &
-pid=$!
+standalone_home
+standalone_start "$app"
 
 shoot() { import -window root "$artifacts/$1.png"; }
 at_least() { awk -v value="$1" -v minimum="$2" 'BEGIN { exit !(value >= minimum) }'; }

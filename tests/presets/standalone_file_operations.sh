@@ -14,23 +14,14 @@ if [ -z "${K48_FILE_OPERATIONS_SCREEN:-}" ]; then
     K48_FILE_OPERATIONS_SCREEN=1 exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
 fi
 
-for tool in xdotool import; do
-    command -v "$tool" > /dev/null || { echo "missing $tool (xdotool, imagemagick)" >&2; exit 1; }
-done
+source "$(dirname "$0")/../support/standalone_session.sh"
+standalone_require xdotool import
 
 shots="$artifacts/file-operations"
 mkdir -p "$shots"
 rm -f "$shots"/*.png
 
-home=$(mktemp -d)
-pid=
-cleanup() {
-    if [ -n "$pid" ] && kill -0 "$pid" 2> /dev/null; then
-        kill -KILL "$pid" 2> /dev/null || true
-    fi
-    rm -rf "$home"
-}
-trap cleanup EXIT
+standalone_home
 
 presets="$home/Documents/Quorvan/K48 Vorl/Presets"
 trash="$home/.local/share/Trash"
@@ -52,9 +43,7 @@ shoot() {
     echo "screenshot: $shots/$1.png"
 }
 
-HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share \
-    "$app" > "$home/app.log" 2>&1 &
-pid=$!
+standalone_start "$app"
 
 wait_for '[ -f "$presets/Default.K48Preset" ]'
 wait_for 'window=$(xdotool search --name "^K48 Vorl$" 2> /dev/null | head -1) && [ -n "$window" ]'
@@ -144,6 +133,6 @@ for _ in $(seq 1 100); do
     sleep 0.1
 done
 if kill -0 "$pid" 2> /dev/null; then fail "the app did not close within 10 s"; fi
-wait "$pid" || { cat "$home/app.log" >&2; fail "the app ended with an error"; }
+wait "$pid" || { cat "$work/app.log" >&2; fail "the app ended with an error"; }
 pid=
 echo "browser steps checked on disk"

@@ -1,11 +1,12 @@
-// Runner for the engine benchmarks: a temporary home folder first, so the
-// processor's Default preset never lands in the user's folders, then the
-// framework's message manager, then the benchmarks.
+// Runner for the benchmarks that need the framework: a temporary home folder
+// first, so that nothing they run (the processor's Default preset, a preset
+// tree) ever lands in the user's folders, then the framework's message
+// manager, then the benchmarks.
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
-#include "ProcessBlockBench.h"
+#include "BenchmarkMain.h"
 #include "support/TemporaryHome.h"
 
 int main (int argc, char** argv)
@@ -17,7 +18,7 @@ int main (int argc, char** argv)
     if (benchmark::ReportUnrecognizedArguments (argc, argv))
         return 1;
 
-    registerProcessBlockBenchmarks();
+    registerBenchmarks();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
