@@ -15,7 +15,7 @@ if [ -z "${K48_BROWSER_SCREEN:-}" ]; then
     K48_BROWSER_SCREEN=1 exec xvfb-run -a -s "-screen 0 1280x800x24" "$0" "$@"
 fi
 
-source "$(dirname "$0")/../support/standalone_session.sh"
+source "$(dirname "$0")/../support/standalone_app.sh"
 standalone_require import convert compare xdotool
 
 mkdir -p "$artifacts"
