@@ -537,7 +537,11 @@ void MPresetManager::onDeleteClicked()
     {
         deleteTarget = folder;
         deletePanel.setMessageOnly (false);
-        const bool hasContent = ! folder.findChildFiles (juce::File::findFilesAndDirectories, true, "*").isEmpty();
+        // Anything below the folder shows as its first level already; a walk
+        // further down would only follow links, maybe in a circle.
+        const bool hasContent = ! folder.findChildFiles (juce::File::findFilesAndDirectories, false, "*",
+                                                         juce::File::FollowSymlinks::no)
+                                      .isEmpty();
         deletePanel.showMessage ("Delete folder '" + folder.getFileName() + "'?"
                                  + (hasContent ? juce::String (" \r It is not empty") : juce::String()));
     }

@@ -134,6 +134,26 @@ TEST_F (PresetRenameAndDeleteTest, DeleteGoesToTheDesktopTrashWithItsTrashInfo)
     EXPECT_EQ (warningsSoFar(), "");
 }
 
+TEST_F (PresetRenameAndDeleteTest, DeleteQuestionOnAFolderWithLinkLoopsAnswersAtOnce)
+{
+    // Links back up the tree: a walk that followed them would never end.
+    writePreset ("Live/Pad.K48Preset", 4.0f);
+    const auto live = root.getChildFile ("Live");
+    ASSERT_TRUE (juce::File::createSymbolicLink (live.getChildFile ("up"), root.getFullPathName(), false));
+    ASSERT_TRUE (juce::File::createSymbolicLink (live.getChildFile ("self"), ".", false));
+    showFolder ("Live");
+
+    browser->onDeleteClicked();
+    EXPECT_EQ (browser->deletePanel.message, "Delete folder 'Live'? \r It is not empty");
+
+    // An empty folder is asked about as such.
+    const auto empty = root.getChildFile ("Empty");
+    ASSERT_TRUE (empty.createDirectory());
+    showFolder ("Empty");
+    browser->onDeleteClicked();
+    EXPECT_EQ (browser->deletePanel.message, "Delete folder 'Empty'?");
+}
+
 TEST_F (PresetRenameAndDeleteTest, WithoutATrashThePresetIsDeletedPermanentlyAndTheMessageSaysSo)
 {
     PresetTrash::setTrashMover ([] (const juce::File&) { return false; });
