@@ -190,6 +190,9 @@ private:
     // After a folder was made, renamed or deleted: lists that folder and
     // rebuilds the tree with it selected.
     void listFolderAfterChange (const juce::File& folder);
+    // Lists the model's folder again (leaving the favourites view) and
+    // refreshes the list's rows.
+    void relistFolder();
     // Records target as the current preset and writes the state into it; a
     // failed write puts the previous current preset back and gives false.
     bool writeStateAsCurrentPreset (const juce::File& target);
@@ -198,6 +201,8 @@ private:
     bool applyPresetFile (const juce::File& file);
     bool isPresetBelowRoot (const juce::File& file) const;
     bool isFolderBelowRoot (const juce::File& folder) const;
+    // The preset root itself or a path inside it (a folder may not exist yet).
+    bool isRootOrBelowIt (const juce::File& folder) const;
 
     void buildTreeItems();
     void destroyTreeItems();

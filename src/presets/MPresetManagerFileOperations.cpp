@@ -87,6 +87,11 @@ bool MPresetManager::isPresetBelowRoot (const juce::File& file) const
     return file.existsAsFile() && PresetFiles::isPresetFile (file) && PresetNames::isBelow (file, presetRootFolder);
 }
 
+bool MPresetManager::isRootOrBelowIt (const juce::File& folder) const
+{
+    return isPresetRoot (folder, presetRootFolder) || PresetNames::isBelow (folder, presetRootFolder);
+}
+
 bool MPresetManager::isFolderBelowRoot (const juce::File& folder) const
 {
     return folder.isDirectory() && ! isPresetRoot (folder, presetRootFolder)
@@ -100,6 +105,12 @@ void MPresetManager::setCurrentPreset (const juce::File& file)
     clearRedDot();
     currentPresetPath = file;
     titleButton.setButtonText (file.getFileNameWithoutExtension());
+}
+
+void MPresetManager::relistFolder()
+{
+    listModel.setFolder (listModel.folder);
+    fileList.updateContent();
 }
 
 void MPresetManager::listFolderAfterChange (const juce::File& folder)
@@ -118,8 +129,7 @@ bool MPresetManager::writeStateAsCurrentPreset (const juce::File& target)
     const auto previousPath = currentPresetPath;
     const auto previousTitle = titleButton.getButtonText();
 
-    clearRedDot();
-    setCurrentPreset (target);
+    setCurrentPreset (target); // clears the dot too
 
     juce::MemoryBlock data;
     processor.getStateInformation (data);
@@ -169,8 +179,7 @@ void MPresetManager::loadAdjacentPreset (int delta)
     if (! applyPresetFile (file))
         return;
 
-    listModel.setFolder (listModel.folder);
-    fileList.updateContent();
+    relistFolder();
     selectListedRow (listModel, fileList, file, true);
 
     setCurrentPreset (file);
@@ -205,8 +214,7 @@ void MPresetManager::overwritePreset (const juce::File& target)
         return;
     }
 
-    listModel.setFolder (listModel.folder);
-    fileList.updateContent();
+    relistFolder();
     selectListedRow (listModel, fileList, target, true);
     setBrowserOpen (false);
 }
@@ -215,7 +223,7 @@ void MPresetManager::saveCurrentAs (const juce::String& name)
 {
     const auto folder = listModel.folder;
     if (! folder.isDirectory()
-        || ! (isPresetRoot (folder, presetRootFolder) || PresetNames::isBelow (folder, presetRootFolder)))
+        || ! isRootOrBelowIt (folder))
     {
         BrowserAlerts::showWarning ("Save Preset", "Destination folder is invalid.");
         return;
@@ -311,8 +319,7 @@ void MPresetManager::renamePreset (const juce::File& file, const juce::String& n
     }
     else
     {
-        listModel.setFolder (listModel.folder);
-        fileList.updateContent();
+        relistFolder();
     }
     repaint();
 
@@ -388,15 +395,12 @@ void MPresetManager::deletePreset (const juce::File& file)
         listModel.removeFavourite (file);
     if (wasFavourite && listModel.favouritesMode)
     {
+        // The list leaves the favourites view for the folder listed last.
         listModel.loadFavourites();
-        listModel.setFolder (listModel.folder);
-        fileList.updateContent();
-        fileList.deselectAllRows();
         repaint();
     }
 
-    listModel.setFolder (listModel.folder);
-    fileList.updateContent();
+    relistFolder();
     fileList.deselectAllRows();
 }
 
@@ -417,7 +421,7 @@ void MPresetManager::createNewFolder()
 {
     const auto parent = listModel.folder;
     const bool parentBelongs = parent.getFullPathName().isNotEmpty()
-        && (isPresetRoot (parent, presetRootFolder) || PresetNames::isBelow (parent, presetRootFolder));
+        && isRootOrBelowIt (parent);
     if (parentBelongs && ! parent.exists())
         parent.createDirectory();
 
