@@ -1,6 +1,7 @@
 #include "presets/PresetDrops.h"
 
 #include "presets/PresetFolders.h"
+#include "presets/VerifiedCopy.h"
 
 namespace PresetDrops
 {
@@ -8,11 +9,10 @@ namespace
 {
 bool transferFile (const juce::File& source, const juce::File& destination, Transfer transfer)
 {
-    // The framework's move and copy replace an existing target, so the exact
-    // check comes right before each of them.
     if (PresetFolders::existsAtDestination (destination))
         return false;
-    return transfer == Transfer::copy ? source.copyFileTo (destination) : source.moveFileTo (destination);
+    return transfer == Transfer::copy ? VerifiedCopy::copyFile (source, destination)
+                                      : VerifiedCopy::moveFile (source, destination);
 }
 } // namespace
 
@@ -41,8 +41,8 @@ FolderResult dropFolder (const juce::File& target, const juce::File& dragged, Tr
     if (PresetFolders::existsAtDestination (destination))
         return FolderResult::nameTaken;
 
-    const bool ok = transfer == Transfer::copy ? PresetFolders::copyFolder (dragged, destination)
-                                               : dragged.moveFileTo (destination);
+    const bool ok = transfer == Transfer::copy ? VerifiedCopy::copyFolder (dragged, destination)
+                                               : VerifiedCopy::moveFolder (dragged, destination);
     return ok ? FolderResult::done : FolderResult::failed;
 }
 

@@ -4,7 +4,8 @@
 
 // What a drop on a folder of the preset tree does to the files, free of the
 // GUI: which drops are taken, and the moves, copies and imports themselves.
-// Nothing is ever written over an existing file or folder.
+// Nothing is ever written over an existing file or folder, and no source is
+// deleted before its copy is known to be whole on disk (VerifiedCopy).
 namespace PresetDrops
 {
 enum class Transfer
@@ -29,10 +30,13 @@ enum class FolderResult
     refused // the drop is one acceptsFolder refuses
 };
 
+// A folder is copied or moved whole or not at all: after a failure the
+// source is as it was and nothing of it is left in the target.
 FolderResult dropFolder (const juce::File& target, const juce::File& dragged, Transfer transfer);
 
 // Moves or copies each file into `target`, skipping those whose name is
-// taken there or that are not droppable presets. Returns how many failed.
+// taken there or that are not droppable presets. A file that fails stays
+// where it was and leaves nothing in the target. Returns how many failed.
 int dropPresetFiles (const juce::File& target, const juce::Array<juce::File>& files, Transfer transfer);
 
 // Copies preset files from outside (the desktop) into `target`. Returns how

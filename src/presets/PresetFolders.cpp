@@ -104,23 +104,4 @@ bool isDroppablePresetFile (const juce::File& file)
     return file.getFullPathName().isNotEmpty() && file.existsAsFile() && file.hasFileExtension (presetExtension)
         && ! isDefaultPresetFile (file);
 }
-
-bool copyFolder (const juce::File& source, const juce::File& destination)
-{
-    if (! source.isDirectory() || existsAtDestination (destination) || ! destination.createDirectory())
-        return false;
-
-    bool ok = true;
-    for (const auto& child : source.findChildFiles (juce::File::findFilesAndDirectories, false, "*"))
-    {
-        const auto target = destination.getChildFile (child.getFileName());
-        if (child.isSymbolicLink())
-            ok = juce::File::createSymbolicLink (target, child.getNativeLinkedTarget(), false) && ok;
-        else if (child.isDirectory())
-            ok = copyFolder (child, target) && ok;
-        else
-            ok = ! existsAtDestination (target) && child.copyFileTo (target) && ok;
-    }
-    return ok;
-}
 } // namespace PresetFolders

@@ -3,9 +3,8 @@
 #include <juce_core/juce_core.h>
 
 // The folder work of the preset tree and its drops, free of the GUI: which
-// sub-folders are listed, what counts as taken at a destination, and a folder
-// copy that never follows a symbolic link. Every walk here ends even when a
-// link leads back to a parent.
+// sub-folders are listed and what counts as taken at a destination. Every
+// walk here ends even when a link leads back to a parent.
 namespace PresetFolders
 {
 // A name that is listed: not beginning with '.', not hidden by the system.
@@ -44,9 +43,4 @@ bool isDefaultPresetFile (const juce::File& file);
 // A preset file a drop may take: an existing file (not a folder) with the
 // preset extension that is not a Default preset.
 bool isDroppablePresetFile (const juce::File& file);
-
-// Copies the folder to `destination`, which must not exist. Symbolic links
-// inside are copied as links (with the same target text), never followed.
-// On failure what was copied stays.
-bool copyFolder (const juce::File& source, const juce::File& destination);
 } // namespace PresetFolders

@@ -20,4 +20,15 @@ bool isFreeFor (const juce::File& source, const juce::File& newName);
 // Renames source to newName when newName is free for it; never replaces or
 // deletes anything. True when source now goes by newName.
 bool moveWithoutReplacing (const juce::File& source, const juce::File& newName);
+
+enum class MoveResult
+{
+    moved,
+    otherFileSystem, // the system renames only within one file system: nothing changed
+    failed
+};
+
+// As moveWithoutReplacing, telling apart the rename that fails only because
+// newName lies on another file system (a copy can still get it there).
+MoveResult tryMoveWithoutReplacing (const juce::File& source, const juce::File& newName);
 } // namespace PresetMoves
