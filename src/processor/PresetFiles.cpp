@@ -11,6 +11,21 @@ bool holdsExactly (const juce::File& file, const juce::MemoryBlock& data)
     juce::MemoryBlock written;
     return file.loadFileAsData (written) && written == data;
 }
+
+// A free hidden name beside the target that does not grow with the target's
+// name (the framework's temporary name is longer than its target, so a name
+// near the file system's limit could never be written): a dot, a short fixed
+// prefix, a random suffix and the preset extension, so it is never listed and
+// is cleaned up like any other stale temporary.
+juce::File stagingFileBeside (const juce::File& target)
+{
+    juce::Random random;
+    juce::File candidate;
+    do
+        candidate = target.getSiblingFile (".k48-" + juce::String::toHexString (random.nextInt()).paddedLeft ('0', 8) + presetExtension);
+    while (candidate.exists());
+    return candidate;
+}
 } // namespace
 
 juce::String defaultPresetFileName()
@@ -83,7 +98,7 @@ bool replaceContent (const juce::File& target, const juce::MemoryBlock& data)
     // the target's place). So the bytes go to a hidden staging file first and
     // are read back; only a verified copy is moved over the target, in one
     // rename. The staging file is removed again whatever happens.
-    const juce::TemporaryFile staging (target, juce::TemporaryFile::useHiddenFile);
+    const juce::TemporaryFile staging (target, stagingFileBeside (target));
     const auto& stagingFile = staging.getFile();
 
     if (! stagingFile.create())
