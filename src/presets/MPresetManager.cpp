@@ -208,7 +208,9 @@ void MPresetManager::wireInlinePanels()
 
     deletePanel.onConfirm = [this] {
         deleteSelected();
-        deletePanel.setVisible (false);
+        // A trash that refused asks once more in this panel.
+        if (! permanentDeleteTarget)
+            deletePanel.setVisible (false);
     };
     deletePanel.onCancel = [this, hideAndLayOut] { hideAndLayOut (deletePanel); };
 
@@ -233,6 +235,13 @@ void MPresetManager::wireInlinePanels()
         panel->onVisibilityChanged = blockUnderPanels;
     for (auto* panel : { &saveAsPanel, &renamePanel })
         panel->onVisibilityChanged = blockUnderPanels;
+
+    // A permanent delete is answered only while its question shows.
+    deletePanel.onVisibilityChanged = [this, blockUnderPanels] {
+        if (! deletePanel.isVisible())
+            permanentDeleteTarget.reset();
+        blockUnderPanels();
+    };
 }
 
 //==============================================================================

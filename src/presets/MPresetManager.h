@@ -180,6 +180,9 @@ private:
     std::optional<juce::File> deleteTarget;
     std::optional<juce::File> renameTarget;
     bool renameTargetIsFolder = false;
+    // What the trash refused, while the delete panel asks whether to delete
+    // it permanently; cleared when the panel closes.
+    std::optional<juce::File> permanentDeleteTarget;
 
     juce::File selectedFile() const;
     void overwritePreset (const juce::File& target);
@@ -187,6 +190,15 @@ private:
     void renameFolder (const juce::File& folder, const juce::String& newName);
     void deletePreset (const juce::File& file);
     void deleteFolder (const juce::File& folder);
+    // The trash first. When it refuses something that could be deleted, the
+    // delete panel asks whether to delete it permanently (the answer finishes
+    // the delete) and false is returned; false too, with a warning, when it
+    // cannot be deleted at all. True when it is gone.
+    bool moveToTrashOrAsk (const juce::File& target, const juce::String& what, const juce::String& name);
+    void deletePermanently (const juce::File& target);
+    // After a preset or folder is gone: favourites, list and tree follow.
+    void presetRemoved (const juce::File& file);
+    void folderRemoved (const juce::File& folder);
     // After a folder was made, renamed or deleted: lists that folder and
     // rebuilds the tree with it selected.
     void listFolderAfterChange (const juce::File& folder);

@@ -4,7 +4,8 @@
 //
 // Every write goes through PresetFiles::replaceContent (a verified copy moved
 // into place), every rename through PresetMoves (never over another entry),
-// every delete through PresetTrash (the desktop's trash first). A target is
+// every delete through PresetTrash (the desktop's trash; a permanent delete
+// only when the trash refused and the user confirmed it). A target is
 // only touched when it lies where the browser meant it to: a preset or folder
 // below the preset root, a new name directly in its folder.
 
@@ -53,21 +54,9 @@ void reportLoadProblem (const juce::File& file, PresetReader::Problem problem)
     BrowserAlerts::showWarning ("Load Preset", problem == PresetReader::Problem::unreadable ? "Couldn't read the preset '" + name + "'." : "The file '" + name + "' is not a valid preset.");
 }
 
-// Sends a preset or a folder ("preset", "folder") to the trash, deleting it
-// when the trash cannot take it, and says so when it was deleted for good or
-// is still there. True when it is gone.
-bool removeAndReport (const juce::File& target, const juce::String& what, const juce::String& name)
+juce::String deleteTitle (const juce::String& what)
 {
-    const auto title = "Delete " + what.substring (0, 1).toUpperCase() + what.substring (1);
-    const auto outcome = PresetTrash::remove (target);
-    if (outcome == PresetTrash::Outcome::failed)
-    {
-        BrowserAlerts::showWarning (title, "Could not delete " + what + ".");
-        return false;
-    }
-    if (outcome == PresetTrash::Outcome::deletedPermanently)
-        BrowserAlerts::showWarning (title, "The trash could not take the " + what + " '" + name + "', so it was deleted permanently.");
-    return true;
+    return "Delete " + what.substring (0, 1).toUpperCase() + what.substring (1);
 }
 } // namespace
 
@@ -363,8 +352,54 @@ void MPresetManager::renameFolder (const juce::File& folder, const juce::String&
 }
 
 //==============================================================================
+bool MPresetManager::moveToTrashOrAsk (const juce::File& target, const juce::String& what, const juce::String& name)
+{
+    if (PresetTrash::moveToTrash (target))
+        return true;
+
+    if (target.exists() && PresetTrash::mayDeletePermanently (target))
+    {
+        permanentDeleteTarget = target;
+        deletePanel.setMessageOnly (false);
+        deletePanel.showMessage ("The trash cannot take '" + name + "'. Delete it permanently?");
+        return false;
+    }
+
+    BrowserAlerts::showWarning (deleteTitle (what), "Could not delete " + what + ".");
+    return false;
+}
+
+void MPresetManager::deletePermanently (const juce::File& target)
+{
+    // Checked again: the confirmation acts only on what the browser may delete.
+    const bool isFolder = target.isDirectory();
+    if (isFolder ? ! isFolderBelowRoot (target) : (! isPresetBelowRoot (target) || PresetFiles::isDefaultPreset (target)))
+        return;
+
+    const juce::String what = isFolder ? "folder" : "preset";
+    if (! PresetTrash::deletePermanently (target))
+    {
+        BrowserAlerts::showWarning (deleteTitle (what), "Could not delete " + what + ".");
+        return;
+    }
+
+    if (isFolder)
+        folderRemoved (target);
+    else
+        presetRemoved (target);
+}
+
 void MPresetManager::deleteSelected()
 {
+    if (deletePanel.isVisible() && permanentDeleteTarget)
+    {
+        // The answer to the second question: the entry the trash refused.
+        const auto target = *permanentDeleteTarget;
+        permanentDeleteTarget.reset();
+        deletePermanently (target);
+        return;
+    }
+
     if (deletePanel.isVisible() && deleteTarget)
     {
         // The answer acts on what the question named (nothing for a notice).
@@ -386,9 +421,12 @@ void MPresetManager::deletePreset (const juce::File& file)
     if (! isPresetBelowRoot (file) || PresetFiles::isDefaultPreset (file))
         return;
 
-    if (! removeAndReport (file, "preset", file.getFileNameWithoutExtension()))
-        return;
+    if (moveToTrashOrAsk (file, "preset", file.getFileNameWithoutExtension()))
+        presetRemoved (file);
+}
 
+void MPresetManager::presetRemoved (const juce::File& file)
+{
     // Only a file that is gone stops being a favourite.
     const bool wasFavourite = listModel.isFavourite (file);
     if (wasFavourite)
@@ -409,11 +447,13 @@ void MPresetManager::deleteFolder (const juce::File& folder)
     if (! isFolderBelowRoot (folder))
         return;
 
-    if (! removeAndReport (folder, "folder", folder.getFileName()))
-        return;
+    if (moveToTrashOrAsk (folder, "folder", folder.getFileName()))
+        folderRemoved (folder);
+}
 
-    const auto parent = folder.getParentDirectory();
-    listFolderAfterChange (parent);
+void MPresetManager::folderRemoved (const juce::File& folder)
+{
+    listFolderAfterChange (folder.getParentDirectory());
 }
 
 //==============================================================================
@@ -509,6 +549,7 @@ void MPresetManager::onRenameClicked()
 
 void MPresetManager::onDeleteClicked()
 {
+    permanentDeleteTarget.reset();
     if (selectedRow (fileList) >= 0)
     {
         const auto file = selectedFile();

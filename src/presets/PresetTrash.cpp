@@ -5,6 +5,10 @@
 #if JUCE_LINUX
  #include <gio/gio.h>
 #endif
+#if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+ #include <fcntl.h>
+ #include <unistd.h>
+#endif
 
 namespace PresetTrash
 {
@@ -44,6 +48,30 @@ bool moveToTrash (const juce::File& fileOrFolder)
     return moved && ! fileOrFolder.exists();
 }
 
+bool deletePermanently (const juce::File& fileOrFolder)
+{
+    if (! fileOrFolder.exists())
+        return false;
+
+    if (fileOrFolder.isDirectory())
+        fileOrFolder.deleteRecursively();
+    else
+        fileOrFolder.deleteFile();
+    return ! fileOrFolder.exists();
+}
+
+bool mayDeletePermanently (const juce::File& fileOrFolder)
+{
+    const auto folder = fileOrFolder.getParentDirectory();
+#if JUCE_LINUX || JUCE_MAC || JUCE_BSD
+    // The effective rights, as the delete itself would meet them (a read-only
+    // mount refuses even the administrator).
+    return ::faccessat (AT_FDCWD, folder.getFullPathName().toRawUTF8(), W_OK | X_OK, AT_EACCESS) == 0;
+#else
+    return folder.hasWriteAccess();
+#endif
+}
+
 Outcome remove (const juce::File& fileOrFolder)
 {
     if (! fileOrFolder.exists())
@@ -52,12 +80,7 @@ Outcome remove (const juce::File& fileOrFolder)
     if (moveToTrash (fileOrFolder))
         return Outcome::movedToTrash;
 
-    if (fileOrFolder.isDirectory())
-        fileOrFolder.deleteRecursively();
-    else
-        fileOrFolder.deleteFile();
-
-    return fileOrFolder.exists() ? Outcome::failed : Outcome::deletedPermanently;
+    return deletePermanently (fileOrFolder) ? Outcome::deletedPermanently : Outcome::failed;
 }
 
 TrashMover setTrashMover (TrashMover newMover)

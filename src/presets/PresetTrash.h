@@ -23,8 +23,14 @@ enum class Outcome
 // longer at its place.
 bool moveToTrash (const juce::File& fileOrFolder);
 
-// The trash first; only when that fails, a permanent delete (a folder with
-// everything in it).
+// Deletes for good, a folder with everything in it; true when it is gone.
+bool deletePermanently (const juce::File& fileOrFolder);
+
+// True when this process may remove entries from the folder that holds the
+// file or folder: a permanent delete is worth offering.
+bool mayDeletePermanently (const juce::File& fileOrFolder);
+
+// The trash first; only when that fails, a permanent delete.
 Outcome remove (const juce::File& fileOrFolder);
 
 using TrashMover = std::function<bool (const juce::File& fileOrFolder)>;

@@ -154,21 +154,51 @@ TEST_F (PresetRenameAndDeleteTest, DeleteQuestionOnAFolderWithLinkLoopsAnswersAt
     EXPECT_EQ (browser->deletePanel.message, "Delete folder 'Empty'?");
 }
 
-TEST_F (PresetRenameAndDeleteTest, WithoutATrashThePresetIsDeletedPermanentlyAndTheMessageSaysSo)
+TEST_F (PresetRenameAndDeleteTest, WithoutATrashNothingIsDeletedPermanentlyUnlessConfirmed)
 {
     PresetTrash::setTrashMover ([] (const juce::File&) { return false; });
     const auto pad = writePreset ("Pad.K48Preset", 4.0f);
     ASSERT_TRUE (root.getChildFile ("Old").createDirectory());
+    auto& panel = browser->deletePanel;
+
+    // The delete question answered, the trash refuses: asked once more.
     showFolder();
     selectRow (pad);
-    browser->deleteSelected();
-    EXPECT_FALSE (pad.exists());
-    EXPECT_EQ (warningsSoFar(), "Delete Preset | The trash could not take the preset 'Pad', so it was deleted permanently.");
+    browser->onDeleteClicked();
+    panel.onConfirm();
+    EXPECT_TRUE (pad.existsAsFile());
+    EXPECT_TRUE (panel.isVisible());
+    EXPECT_FALSE (panel.messageOnly);
+    EXPECT_EQ (panel.message, "The trash cannot take 'Pad'. Delete it permanently?");
 
+    // Cancel keeps the file, and a later answer of the panel is a new question.
+    panel.onCancel();
+    EXPECT_FALSE (panel.isVisible());
+    EXPECT_TRUE (pad.existsAsFile());
+    panel.setVisible (true);
+    panel.onConfirm();
+    EXPECT_TRUE (pad.existsAsFile());
+    EXPECT_EQ (panel.message, "The trash cannot take 'Pad'. Delete it permanently?");
+    panel.onCancel();
+
+    // Confirmed: gone for good, with nothing more to say.
+    browser->onDeleteClicked();
+    panel.onConfirm();
+    panel.onConfirm();
+    EXPECT_FALSE (pad.exists());
+    EXPECT_FALSE (panel.isVisible());
+    EXPECT_EQ (listed(), "Default");
+
+    // A folder the same way.
     showFolder ("Old");
-    browser->deleteSelected();
+    browser->onDeleteClicked();
+    panel.onConfirm();
+    EXPECT_EQ (panel.message, "The trash cannot take 'Old'. Delete it permanently?");
+    EXPECT_TRUE (root.getChildFile ("Old").isDirectory());
+    panel.onConfirm();
     EXPECT_FALSE (root.getChildFile ("Old").exists());
-    EXPECT_EQ (warningsSoFar(), "Delete Folder | The trash could not take the folder 'Old', so it was deleted permanently.");
+    EXPECT_EQ (browser->listModel.folder, root);
+    EXPECT_EQ (warningsSoFar(), "");
     EXPECT_FALSE (trash.exists());
 }
 
