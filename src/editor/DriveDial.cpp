@@ -427,5 +427,5 @@ void DriveDial::mouseWheelMove (const juce::MouseEvent& event, const juce::Mouse
     if (dy == 0.0f)
         return;
 
-    setDbValue (normalisedToDb (getNormalisedValue() + dy * 0.04f));
+    setDbValue (wheelStepValue (getDriveDb(), normalisedToDb (getNormalisedValue() + dy * 0.04f), dy));
 }

@@ -28,6 +28,13 @@ protected:
     // current value; every later value reaches onValue too, after a repaint.
     void attachToParameter (std::function<void (float value)> onValue = {});
 
+    // The plain value a wheel step sets: `proposed` limited to the range and
+    // snapped to it, unless that lands on `current` again (a step smaller
+    // than half a snap interval, as the skewed bottom of a range makes them),
+    // then one snap interval from `current` in the step's direction. Every
+    // step thus moves the value until the end of the range.
+    float wheelStepValue (float current, float proposed, float direction) const;
+
     PhosphorTheme* const theme;
     juce::RangedAudioParameter* const parameter;
     std::unique_ptr<juce::ParameterAttachment> attachment;

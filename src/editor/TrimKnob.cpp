@@ -193,5 +193,7 @@ void TrimKnob::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseW
     if (dy == 0.0f)
         return;
 
-    setValueAsCompleteGesture (juce::jlimit (0.0f, maximumTrimDb, getPlainValue() - dy * 4.5f));
+    // Wheel up lowers the attenuation.
+    const float current = getPlainValue();
+    setValueAsCompleteGesture (wheelStepValue (current, juce::jlimit (0.0f, maximumTrimDb, current - dy * 4.5f), -dy));
 }

@@ -164,6 +164,55 @@ TEST_F (DriveDialTest, WheelStepsAreFourPercentOfTheRangeAndIgnoredWhileAButtonI
     EXPECT_TRUE (gestures.events.isEmpty());
 }
 
+TEST_F (DriveDialTest, EveryWheelStepMovesDriveWhereTheSkewMakesItSmallerThanTheSnap)
+{
+    // One notch of a wheel as X11 reports it, and a trackpad's fine step.
+    for (const float notch : { 50.0f / 256.0f, 0.01f })
+    {
+        drive->setValueNotifyingHost (0.0f);
+        float before = dial.getDriveDb();
+        for (int step = 0; step < 20; ++step)
+        {
+            dial.mouseWheelMove (mouseAt (dial, { 200, 150 }), wheelOf (notch));
+            ASSERT_GT (dial.getDriveDb(), before) << "notch " << notch << ", step " << step << " up from 0 dB";
+            if (step == 0)
+            {
+                EXPECT_FLOAT_EQ (dial.getDriveDb(), 0.1f); // one snap interval
+            }
+            before = dial.getDriveDb();
+        }
+
+        // All the way down from the top, one lower value per step.
+        drive->setValueNotifyingHost (1.0f);
+        before = dial.getDriveDb();
+        int steps = 0;
+        while (before > 0.0f && steps < 2000)
+        {
+            dial.mouseWheelMove (mouseAt (dial, { 200, 150 }), wheelOf (-notch));
+            ASSERT_LT (dial.getDriveDb(), before) << "notch " << notch << ", step " << steps << " down from 18 dB";
+            before = dial.getDriveDb();
+            ++steps;
+        }
+        EXPECT_FLOAT_EQ (before, 0.0f) << "notch " << notch;
+
+        // At the bottom a further step down stays there.
+        dial.mouseWheelMove (mouseAt (dial, { 200, 150 }), wheelOf (-notch));
+        EXPECT_FLOAT_EQ (dial.getDriveDb(), 0.0f);
+    }
+}
+
+TEST_F (DriveDialTest, AWheelStepInTheMiddleOfTheRangeKeepsItsFourPercentFormula)
+{
+    for (const float dy : { 50.0f / 256.0f, -50.0f / 256.0f, 0.5f, -1.0f })
+        for (const float startNormalised : { 0.4f, 0.5f, 0.7f })
+        {
+            setNormalised (startNormalised);
+            const float start = drive->getValue();
+            dial.mouseWheelMove (mouseAt (dial, { 200, 150 }), wheelOf (dy));
+            EXPECT_FLOAT_EQ (dial.getDriveDb(), dbFor (start + dy * 0.04f)) << "from " << startNormalised << " by " << dy;
+        }
+}
+
 TEST_F (DriveDialTest, DoubleClickResetsDriveToZero)
 {
     setNormalised (0.7f);

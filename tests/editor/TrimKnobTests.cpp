@@ -133,6 +133,42 @@ TEST_F (TrimKnobTest, DoubleClickAndWheel)
     EXPECT_TRUE (gestures.events.isEmpty());
 }
 
+TEST_F (TrimKnobTest, EveryFineWheelStepMovesTrimByAtLeastOneSnapInterval)
+{
+    // A trackpad's fine steps are worth less than half of Trim's 0.1 dB snap.
+    struct Case
+    {
+        float start;
+        float dy;
+        float expected;
+    };
+    const Case cases[] = {
+        { 0.0f, -0.01f, 0.1f }, // wheel down attenuates more
+        { 30.0f, 0.01f, 29.9f },
+        { 10.0f, 0.005f, 9.9f },
+        { 10.0f, -0.005f, 10.1f },
+        { 10.0f, 0.02f, 9.9f }, // 0.09 dB: the formula's own value, snapped
+        { 10.0f, 0.2f, 9.1f }, // 0.9 dB
+        { 0.0f, 0.01f, 0.0f }, // already at the end
+        { 30.0f, -0.01f, 30.0f },
+    };
+    for (const auto& c : cases)
+    {
+        setTrim (c.start);
+        knob.mouseWheelMove (mouseAt (knob, { 28, 28 }), wheelOf (c.dy));
+        EXPECT_NEAR (knob.getPlainValue(), c.expected, 1.0e-4f) << c.start << " by " << c.dy;
+    }
+
+    setTrim (0.0f);
+    float before = knob.getPlainValue();
+    for (int step = 0; step < 30; ++step)
+    {
+        knob.mouseWheelMove (mouseAt (knob, { 28, 28 }), wheelOf (-0.01f));
+        ASSERT_GT (knob.getPlainValue(), before) << "step " << step;
+        before = knob.getPlainValue();
+    }
+}
+
 TEST_F (TrimKnobTest, EveryEditReachesTheHostAsBeginEndPairsNeverNested)
 {
     struct Case

@@ -47,6 +47,13 @@ foreach(typed IN ITEMS "-6" "-6.0" "6" "6 dB")
     list(APPEND expected_lines "trim typed ${typed} -> -6.0 | output peak 0.4898")
 endforeach()
 
+# The one program the module publishes has a name a host can list.
+list(APPEND expected_lines
+    "program lists: 1"
+    "program list 0: Factory Presets | 1 programs"
+    "program 0.0: \"Default\""
+    "program names empty: 0")
+
 set(missing "")
 foreach(line IN LISTS expected_lines)
     string(FIND "${output}" "${line}" position)

@@ -35,7 +35,9 @@ TEST (ProcessorIdentity, HostFacingAnswers)
     EXPECT_EQ (processor.getLatencySamples(), 3);
     EXPECT_EQ (processor.getNumPrograms(), 1);
     EXPECT_EQ (processor.getCurrentProgram(), 0);
-    EXPECT_TRUE (processor.getProgramName (0).isEmpty());
+    EXPECT_EQ (processor.getProgramName (0), "Default");
+    processor.changeProgramName (0, "Renamed"); // the one program keeps its name
+    EXPECT_EQ (processor.getProgramName (0), "Default");
     EXPECT_TRUE (processor.hasEditor());
     EXPECT_EQ (processor.wrapperTypeName, "Undefined");
 

@@ -1,7 +1,8 @@
 // A minimal VST3 host: loads a built .vst3 module through the framework's
 // VST3 hosting, exactly as a DAW would, and prints what the host sees (name,
-// vendor, version, category, latency, parameters and their texts, accepted
-// bus layouts). Exits non-zero when the module cannot be loaded.
+// vendor, version, category, latency, parameters and their texts, program
+// lists as the module's unit info reports them, accepted bus layouts). Exits
+// non-zero when the module cannot be loaded.
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
@@ -9,6 +10,12 @@
 #include <cmath>
 #include <iostream>
 #include <memory>
+
+// The VST3 interfaces the framework's host does not show: the program lists.
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wnon-virtual-dtor", "-Wshadow", "-Wpedantic", "-Wextra")
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstunits.h>
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
 #if K48_HOSTCHECK_X11
  #include <X11/Xlib.h>
@@ -103,6 +110,63 @@ void printTypedTrim (juce::AudioPluginInstance& instance)
                    + " | output peak " + juce::String (peak, 4));
     }
     trim->setValueNotifyingHost (trim->getDefaultValue());
+}
+
+juce::String fromString128 (const Steinberg::Vst::String128 text)
+{
+    return juce::String (juce::CharPointer_UTF16 (reinterpret_cast<const juce::CharPointer_UTF16::CharType*> (text)));
+}
+
+// What the module itself answers through IUnitInfo, the interface hosts and
+// the SDK's validator list programs with: each list and each program's name.
+// A host shows an empty name as a blank entry, so the count of empty names
+// is printed as well.
+void printProgramLists (juce::AudioPluginInstance& instance)
+{
+    struct ComponentFinder : juce::ExtensionsVisitor
+    {
+        void visitVST3Client (const VST3Client& client) override { component = client.getIComponentPtr(); }
+        Steinberg::Vst::IComponent* component = nullptr;
+    };
+    ComponentFinder finder;
+    instance.getExtensions (finder);
+
+    Steinberg::Vst::IUnitInfo* unitInfo = nullptr;
+    if (finder.component == nullptr
+        || finder.component->queryInterface (Steinberg::Vst::IUnitInfo_iid, reinterpret_cast<void**> (&unitInfo)) != Steinberg::kResultOk
+        || unitInfo == nullptr)
+    {
+        printLine ("program lists: no unit info");
+        return;
+    }
+
+    const int listCount = unitInfo->getProgramListCount();
+    printLine ("program lists: " + juce::String (listCount));
+    int emptyNames = 0;
+    for (int list = 0; list < listCount; ++list)
+    {
+        Steinberg::Vst::ProgramListInfo info {};
+        if (unitInfo->getProgramListInfo (list, info) != Steinberg::kResultOk)
+        {
+            printLine ("program list " + juce::String (list) + ": no info");
+            continue;
+        }
+        printLine ("program list " + juce::String (list) + ": " + fromString128 (info.name) + " | "
+                   + juce::String (info.programCount) + " programs");
+
+        for (int program = 0; program < info.programCount; ++program)
+        {
+            Steinberg::Vst::String128 name {};
+            const bool answered = unitInfo->getProgramName (info.id, program, name) == Steinberg::kResultOk;
+            const auto text = answered ? fromString128 (name) : juce::String();
+            if (text.trim().isEmpty())
+                ++emptyNames;
+            printLine ("program " + juce::String (list) + "." + juce::String (program) + ": "
+                       + (answered ? "\"" + text + "\"" : juce::String ("no answer")));
+        }
+    }
+    printLine ("program names empty: " + juce::String (emptyNames));
+    unitInfo->release();
 }
 
 void printLayouts (juce::AudioPluginInstance& instance)
@@ -229,6 +293,7 @@ int main (int argc, char** argv)
 
     printParameters (*instance);
     printTypedTrim (*instance);
+    printProgramLists (*instance);
     printLayouts (*instance);
 
     if (editorCycles > 0)
