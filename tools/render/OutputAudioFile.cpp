@@ -31,8 +31,10 @@ juce::MemoryBlock wavHeader (const Description& d, const juce::MemoryBlock& meta
     const auto padding = dataBytes & 1;
 
     const auto extensible = d.channelMask != 0;
-    const juce::uint64 fmtBytes = extensible ? 40 : 16;
-    const auto riffBytes = 4 + (8 + 28) + (8 + fmtBytes) + (juce::uint64) metadataChunks.getSize() + 8 + dataBytes + padding;
+    const juce::uint64 fmtBytes = extensible ? 40 : 18; // float formats carry the extension size, 0 here
+    const juce::uint64 factBytes = 8 + 4;
+    const auto riffBytes = 4 + (8 + 28) + (8 + fmtBytes) + factBytes + (juce::uint64) metadataChunks.getSize() + 8
+        + dataBytes + padding;
     const auto rf64 = riffBytes > riffLimit || dataBytes > riffLimit;
 
     juce::MemoryBlock header;
@@ -71,6 +73,16 @@ juce::MemoryBlock wavHeader (const Description& d, const juce::MemoryBlock& meta
         out.writeInt ((int) d.channelMask);
         out.write (floatSubFormat, sizeof (floatSubFormat));
     }
+    else
+    {
+        out.writeShort (0);
+    }
+
+    // Every format but integer PCM has its frame count here (ds64 holds a
+    // count too large for it).
+    putTag (out, "fact");
+    out.writeInt (4);
+    out.writeInt (d.numFrames > (juce::int64) riffLimit || rf64 ? -1 : (int) (juce::uint32) d.numFrames);
 
     out << metadataChunks;
 
@@ -195,7 +207,8 @@ juce::MemoryBlock wavMetadataChunks (const juce::StringPairArray& metadata, doub
         const auto whole = 8 + length + (length & 1);
         if (position + whole > size)
             break;
-        if (! sameTag (chunk, "JUNK") && ! sameTag (chunk, "ds64") && ! sameTag (chunk, "fmt ") && ! sameTag (chunk, "data"))
+        if (! sameTag (chunk, "JUNK") && ! sameTag (chunk, "ds64") && ! sameTag (chunk, "fmt ") && ! sameTag (chunk, "fact")
+            && ! sameTag (chunk, "data"))
             chunks.append (chunk, whole);
         position += whole;
     }
