@@ -3,6 +3,7 @@
 #include "DoubleWavReader.h"
 #include "OutputAudioFile.h"
 #include "OutputTarget.h"
+#include "PatchedInputStream.h"
 
 #include <optional>
 
@@ -96,9 +97,17 @@ OpenedInput openInputFile (const juce::File& file)
     if (! file.existsAsFile())
         return { nullptr, "the input file \"" + file.getFullPathName() + "\" does not exist" };
 
-    auto stream = file.createInputStream();
+    std::unique_ptr<juce::InputStream> stream = file.createInputStream();
     if (stream == nullptr)
         return { nullptr, "the input file \"" + file.getFullPathName() + "\" cannot be opened" };
+
+    // BW64 is RF64 under another name, which the framework's reader does not know.
+    char form[4] = {};
+    if (stream->read (form, 4) == 4 && juce::String (form, 4) == "BW64")
+    {
+        juce::MemoryBlock rf64 ("RF64", 4);
+        stream = std::make_unique<PatchedInputStream> (std::move (stream), 0, std::move (rf64));
+    }
 
     // Try each format on the content itself, whatever the file is called.
     juce::WavAudioFormat wav;

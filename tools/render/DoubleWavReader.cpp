@@ -1,5 +1,7 @@
 #include "DoubleWavReader.h"
 
+#include "PatchedInputStream.h"
+
 #include <cstring>
 
 namespace DoubleWavReader
@@ -83,36 +85,6 @@ std::optional<Layout> readLayout (juce::InputStream& in)
     return layout;
 }
 
-// The file as it is, but for a few bytes.
-class PatchedStream : public juce::InputStream
-{
-public:
-    PatchedStream (std::unique_ptr<juce::InputStream> source, juce::int64 patchStart, juce::MemoryBlock patchBytes)
-        : inner (std::move (source)), start (patchStart), patch (std::move (patchBytes))
-    {
-    }
-
-    juce::int64 getTotalLength() override { return inner->getTotalLength(); }
-    bool isExhausted() override { return inner->isExhausted(); }
-    juce::int64 getPosition() override { return inner->getPosition(); }
-    bool setPosition (juce::int64 position) override { return inner->setPosition (position); }
-
-    int read (void* destination, int maxBytes) override
-    {
-        const auto from = inner->getPosition();
-        const auto count = inner->read (destination, maxBytes);
-        const auto end = start + (juce::int64) patch.getSize();
-        for (auto position = std::max (from, start); position < std::min (from + count, end); ++position)
-            static_cast<char*> (destination)[position - from] = static_cast<const char*> (patch.getData())[position - start];
-        return count;
-    }
-
-private:
-    std::unique_ptr<juce::InputStream> inner;
-    juce::int64 start;
-    juce::MemoryBlock patch;
-};
-
 class Reader : public juce::AudioFormatReader
 {
 public:
@@ -178,7 +150,7 @@ juce::StringPairArray readMetadata (const juce::File& file, const Layout& layout
 {
     // The bits-per-sample field (and the valid bits of EXTENSIBLE) as 32.
     juce::MemoryBlock patch (24, true);
-    auto stream = file.createInputStream();
+    std::unique_ptr<juce::InputStream> stream = file.createInputStream();
     if (stream == nullptr || ! stream->setPosition (layout.fmtStart) || stream->read (patch.getData(), 24) != 24)
         return {};
     auto* bytes = static_cast<char*> (patch.getData());
@@ -187,9 +159,14 @@ juce::StringPairArray readMetadata (const juce::File& file, const Layout& layout
     if (juce::ByteOrder::littleEndianShort (bytes) == extensibleTag)
         std::memcpy (bytes + 18, &thirtyTwo, 2);
     stream->setPosition (0);
+    char form[4] = {};
+    const auto isBw64 = stream->read (form, 4) == 4 && std::memcmp (form, "BW64", 4) == 0;
+    stream->setPosition (0);
+    if (isBw64) // the same as RF64 to the framework's reader
+        stream = std::make_unique<PatchedInputStream> (std::move (stream), 0, juce::MemoryBlock ("RF64", 4));
 
     juce::WavAudioFormat wav;
-    auto patched = std::make_unique<PatchedStream> (std::move (stream), layout.fmtStart, std::move (patch));
+    auto patched = std::make_unique<PatchedInputStream> (std::move (stream), layout.fmtStart, std::move (patch));
     std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (patched.get(), true));
     if (reader == nullptr)
         return {};
