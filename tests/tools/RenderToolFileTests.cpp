@@ -7,7 +7,9 @@
 #include "RenderToolSupport.h"
 
 #include <csignal>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/sysmacros.h>
 #include <thread>
 #include <unistd.h>
@@ -187,6 +189,42 @@ TEST_F (RenderToolFileTest, NamedPipeOutputGetsTheWholeFileInPlace)
         EXPECT_EQ (linkTarget (link), pipe.getFullPathName());
     }
     EXPECT_EQ (namesInFolder(), juce::StringArray ({ "in.wav", "pipe", "regular.wav", "to-pipe.wav" }));
+}
+
+// A listening Unix socket is connected to and written in place: its peer
+// gets the whole file, and the socket stays.
+TEST_F (RenderToolFileTest, SocketOutputGetsTheWholeFileInPlace)
+{
+    const auto inputFile = file ("in.wav");
+    writeAudioFile (inputFile, noise (2, 20000, 0.8f, 12), sampleRate, FileFormat::wav, 24);
+    const auto regular = file ("regular.wav");
+    ASSERT_EQ (runTool ({ inputFile.getFullPathName(), regular.getFullPathName() }, true).exitCode, 0);
+
+    const auto socketFile = file ("socket.wav");
+    const auto listener = ::socket (AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE (listener, 0);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::strncpy (address.sun_path, socketFile.getFullPathName().toRawUTF8(), sizeof (address.sun_path) - 1);
+    ASSERT_EQ (::bind (listener, reinterpret_cast<const sockaddr*> (&address), sizeof (address)), 0);
+    ASSERT_EQ (::listen (listener, 1), 0);
+
+    juce::MemoryBlock received;
+    std::thread peer ([&] {
+        const auto connection = ::accept (listener, nullptr, nullptr);
+        char chunk[65536];
+        for (ssize_t got; (got = ::read (connection, chunk, sizeof (chunk))) > 0;)
+            received.append (chunk, (size_t) got);
+        ::close (connection);
+    });
+    const auto run = runTool ({ "--json", inputFile.getFullPathName(), socketFile.getFullPathName() }, false);
+    peer.join();
+    ::close (listener);
+
+    ASSERT_EQ (run.exitCode, 0);
+    EXPECT_EQ (juce::JSON::parse (run.output)["outputKind"].toString(), "socket");
+    EXPECT_EQ (received, bytesOf (regular));
+    EXPECT_TRUE (isKind (socketFile, S_IFSOCK));
 }
 
 // A character device made here (root only), through a link, with --json: it

@@ -64,14 +64,11 @@ std::optional<std::string> followLinks (std::string path, juce::String& error, c
     return std::nullopt;
 }
 
-// Whether the permission bits let this process write the file. Root may
-// write anything, so for root the bits are read directly: a file that no one
-// may write is read-only to this tool too.
-bool permissionsAllowWriting (const std::string& path, const struct stat& info)
+// Whether the permission bits let this process write an existing file (root
+// may write any file that has a write bit at all).
+bool mayWrite (const std::string& path)
 {
-    if (::geteuid() == 0)
-        return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
-    return ::access (path.c_str(), W_OK) == 0;
+    return ::geteuid() == 0 || ::access (path.c_str(), W_OK) == 0;
 }
 
 int connectToSocket (const std::string& path, int& failure)
@@ -155,9 +152,15 @@ std::unique_ptr<OutputTarget> OutputTarget::open (const juce::File& file, juce::
             error = "the output " + quoted (displayPath) + " is neither a file nor a pipe, device or socket";
             return nullptr;
         }
-        if (! permissionsAllowWriting (path, info))
+        if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
         {
-            error = "the output file " + quoted (displayPath) + " is read-only (mode "
+            error = "the output file " + quoted (displayPath) + " is read-only (mode " + octal (info.st_mode & 07777)
+                + "); it was left as it is";
+            return nullptr;
+        }
+        if (! mayWrite (path))
+        {
+            error = "the output file " + quoted (displayPath) + " cannot be written by this user (mode "
                 + octal (info.st_mode & 07777) + "); it was left as it is";
             return nullptr;
         }
@@ -194,7 +197,8 @@ std::unique_ptr<OutputTarget> OutputTarget::open (const juce::File& file, juce::
             continue;
         if (descriptor < 0)
         {
-            error = "the output file " + quoted (displayPath) + " cannot be written (" + systemError (errno) + ")";
+            error = "the output file " + quoted (displayPath) + " cannot be written: no file can be made in its folder "
+                + quoted (juce::String (folder)) + " (" + systemError (errno) + ")";
             return nullptr;
         }
 
@@ -286,6 +290,15 @@ bool OutputTarget::finish()
 
     if (! flushBuffer())
     {
+        abandon();
+        return false;
+    }
+
+    // Down to the disk before the rename, so that the name never points at
+    // a file whose contents a crash could still lose.
+    if (kind == Kind::regularFile && ::fsync (descriptor) != 0)
+    {
+        error = "finishing the output " + quoted (displayPath) + " failed (" + systemError (errno) + ")";
         abandon();
         return false;
     }
