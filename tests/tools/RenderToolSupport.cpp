@@ -1,6 +1,12 @@
 #include "RenderToolSupport.h"
 
 #include <cmath>
+#include <csignal>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 #if K48_HAVE_EBUR128
  #include <ebur128.h>
@@ -24,6 +30,37 @@ ToolRun runTool (const juce::StringArray& arguments, bool includeErrorOutput)
     if (process.waitForProcessToFinish (120000))
         run.exitCode = (int) process.getExitCode();
     return run;
+}
+
+int runToolAndSignal (const juce::StringArray& arguments, const juce::File& folder, const juce::String& namePrefix,
+                      int signalNumber)
+{
+    std::vector<std::string> words { K48_RENDER_TOOL };
+    for (const auto& argument : arguments)
+        words.push_back (argument.toStdString());
+    std::vector<char*> argv;
+    for (auto& word : words)
+        argv.push_back (word.data());
+    argv.push_back (nullptr);
+
+    pid_t child = 0;
+    if (posix_spawn (&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+
+    bool seen = false;
+    for (int waited = 0; waited < 20000 && ! seen; ++waited)
+    {
+        for (const auto& entry : folder.findChildFiles (juce::File::findFiles, false, "*"))
+            seen = seen || entry.getFileName().startsWith (namePrefix);
+        if (! seen)
+            juce::Thread::sleep (1);
+    }
+    ::kill (child, seen ? signalNumber : SIGKILL);
+
+    int status = 0;
+    if (::waitpid (child, &status, 0) != child || ! seen || ! WIFEXITED (status))
+        return -1;
+    return WEXITSTATUS (status);
 }
 
 std::optional<AudioFileContents> readAudioFile (const juce::File& file)
@@ -66,6 +103,13 @@ void writeAudioFile (const juce::File& file, const juce::AudioBuffer<float>& aud
 void writeWavFileWithMask (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate,
                            juce::uint32 channelMask)
 {
+    // The framework writes no mask for mono and stereo.
+    if (channelMask != 0 && audio.getNumChannels() <= 2)
+    {
+        writeFloatWavBytes (file, audio, sampleRate, 32, channelMask);
+        return;
+    }
+
     // The framework writes a set's speakers as mask bits (type = bit + 1) and
     // writes no mask for discrete channels.
     juce::AudioChannelSet speakers;
@@ -83,6 +127,56 @@ void writeWavFileWithMask (const juce::File& file, const juce::AudioBuffer<float
         return;
     stream.release();
     writer->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples());
+}
+
+void writeFloatWavBytes (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate, int bitsPerSample,
+                         juce::uint32 channelMask)
+{
+    const auto channels = audio.getNumChannels();
+    const auto frames = audio.getNumSamples();
+    const auto sampleBytes = bitsPerSample / 8;
+    const auto dataBytes = (juce::uint32) (channels * frames * sampleBytes);
+    const bool extensible = channelMask != 0;
+    const juce::uint32 fmtBytes = extensible ? 40 : 18;
+
+    juce::MemoryOutputStream out;
+    out.write ("RIFF", 4);
+    out.writeInt ((int) (4 + 8 + fmtBytes + 8 + dataBytes));
+    out.write ("WAVE", 4);
+    out.write ("fmt ", 4);
+    out.writeInt ((int) fmtBytes);
+    out.writeShort ((short) (extensible ? 0xFFFE : 3));
+    out.writeShort ((short) channels);
+    out.writeInt ((int) sampleRate);
+    out.writeInt ((int) sampleRate * channels * sampleBytes);
+    out.writeShort ((short) (channels * sampleBytes));
+    out.writeShort ((short) bitsPerSample);
+    if (extensible)
+    {
+        const juce::uint8 floatFormat[16] = { 3, 0, 0, 0, 0, 0, 0x10, 0, 0x80, 0, 0, 0xAA, 0, 0x38, 0x9B, 0x71 };
+        out.writeShort (22);
+        out.writeShort ((short) bitsPerSample);
+        out.writeInt ((int) channelMask);
+        out.write (floatFormat, sizeof (floatFormat));
+    }
+    else
+    {
+        out.writeShort (0);
+    }
+    out.write ("data", 4);
+    out.writeInt ((int) dataBytes);
+    for (int i = 0; i < frames; ++i)
+    {
+        for (int channel = 0; channel < channels; ++channel)
+        {
+            const auto sample = audio.getSample (channel, i);
+            if (bitsPerSample == 64)
+                out.writeDouble ((double) sample);
+            else
+                out.writeFloat (sample);
+        }
+    }
+    file.replaceWithData (out.getData(), out.getDataSize());
 }
 
 juce::uint32 readChannelMask (const juce::File& file)
@@ -142,6 +236,49 @@ std::optional<LoudnessMeasurement> measureStereoLoudness (const juce::AudioBuffe
     return std::nullopt;
 #endif
 }
+std::optional<FullMeasurement> measureFully (const juce::AudioBuffer<float>& audio, double sampleRate,
+                                             const juce::String& channelClasses)
+{
+#if K48_HAVE_EBUR128
+    const auto channels = audio.getNumChannels();
+    if (channelClasses.length() != channels)
+        return std::nullopt;
+
+    auto* state = ebur128_init ((unsigned int) channels, (unsigned long) sampleRate,
+                                EBUR128_MODE_I | EBUR128_MODE_LRA | EBUR128_MODE_TRUE_PEAK);
+    if (state == nullptr)
+        return std::nullopt;
+    for (int channel = 0; channel < channels; ++channel)
+    {
+        const auto kind = channelClasses[channel];
+        ebur128_set_channel (state, (unsigned int) channel,
+                             kind == 'S' ? EBUR128_LEFT_SURROUND : kind == 'L' ? EBUR128_UNUSED
+                                                                               : EBUR128_LEFT);
+    }
+
+    std::vector<float> interleaved ((size_t) audio.getNumSamples() * (size_t) channels);
+    for (int i = 0; i < audio.getNumSamples(); ++i)
+        for (int channel = 0; channel < channels; ++channel)
+            interleaved[(size_t) i * (size_t) channels + (size_t) channel] = audio.getSample (channel, i);
+    ebur128_add_frames_float (state, interleaved.data(), (size_t) audio.getNumSamples());
+
+    FullMeasurement measured;
+    ebur128_loudness_global (state, &measured.integratedLufs);
+    ebur128_loudness_range (state, &measured.loudnessRange);
+    for (int channel = 0; channel < channels; ++channel)
+    {
+        double peak = 0.0;
+        ebur128_true_peak (state, (unsigned int) channel, &peak);
+        measured.truePeak = std::max (measured.truePeak, peak);
+    }
+    ebur128_destroy (&state);
+    return measured;
+#else
+    juce::ignoreUnused (audio, sampleRate, channelClasses);
+    return std::nullopt;
+#endif
+}
+
 std::optional<double> measureIntegratedLoudness (const juce::AudioBuffer<float>& audio, double sampleRate,
                                                  const juce::String& channelClasses)
 {

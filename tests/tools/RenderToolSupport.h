@@ -16,6 +16,12 @@ struct ToolRun
 // Runs the built program with these arguments and waits for it.
 ToolRun runTool (const juce::StringArray& arguments, bool includeErrorOutput);
 
+// Starts the program, waits until a file whose name starts with namePrefix
+// appears in folder (at most 20 s), sends the signal and returns the exit
+// status (-1 when the program did not exit normally or the file never came).
+int runToolAndSignal (const juce::StringArray& arguments, const juce::File& folder, const juce::String& namePrefix,
+                      int signalNumber);
+
 struct AudioFileContents
 {
     juce::AudioBuffer<float> audio;
@@ -40,6 +46,12 @@ void writeAudioFile (const juce::File& file, const juce::AudioBuffer<float>& aud
 void writeWavFileWithMask (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate,
                            juce::uint32 channelMask);
 
+// A WAV file of 32 or 64-bit float samples written byte by byte: with this
+// channel mask in a WAVE_FORMAT_EXTENSIBLE header (mono and stereo too), or a
+// plain IEEE float header when the mask is 0.
+void writeFloatWavBytes (const juce::File& file, const juce::AudioBuffer<float>& audio, double sampleRate, int bitsPerSample,
+                         juce::uint32 channelMask);
+
 // The WAVE channel mask of a file, 0 when it has none.
 juce::uint32 readChannelMask (const juce::File& file);
 
@@ -62,6 +74,18 @@ struct LoudnessMeasurement
     double shortTermLufs = -100.0;
 };
 std::optional<LoudnessMeasurement> measureStereoLoudness (const juce::AudioBuffer<float>& audio, double sampleRate);
+
+// Integrated loudness, loudness range and true peak (linear) of a whole
+// buffer by the independent meter, channels classed as below; nothing when the
+// meter is not available. The integrated loudness is -inf without a gated block.
+struct FullMeasurement
+{
+    double integratedLufs = 0.0;
+    double loudnessRange = 0.0;
+    double truePeak = 0.0;
+};
+std::optional<FullMeasurement> measureFully (const juce::AudioBuffer<float>& audio, double sampleRate,
+                                             const juce::String& channelClasses);
 
 // BS.1770 integrated loudness by the independent meter, one weight class per
 // channel: 'F' front (1.0), 'S' surround (1.41), 'H' height (1.0), 'L' LFE

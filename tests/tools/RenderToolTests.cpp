@@ -74,7 +74,8 @@ juce::AudioBuffer<float> sine (int channels, int frames, double frequency, float
 
 //==============================================================================
 // The plug-in's 3-sample latency as the output file shows it: every channel's
-// impulse 3 frames later, or at its own place with --compensate-latency, for
+// impulse at its own place (compensated, the default) or 3 frames later with
+// --no-latency-compensation, for
 // every layout size, block size, precision and input format; the output has
 // the input's length, channel count and rate, as 32-bit float.
 TEST_F (RenderToolTest, ImpulsesComeOutDelayedByTheLatencyUnlessCompensated)
@@ -124,8 +125,8 @@ TEST_F (RenderToolTest, ImpulsesComeOutDelayedByTheLatencyUnlessCompensated)
                                       juce::String (c.blockSize) };
         if (c.doublePrecision)
             arguments.add ("--double");
-        if (c.compensate)
-            arguments.add ("--compensate-latency");
+        if (! c.compensate)
+            arguments.add ("--no-latency-compensation");
 
         const auto run = runTool (arguments, true);
         ASSERT_EQ (run.exitCode, 0) << run.output;
@@ -161,12 +162,19 @@ TEST_F (RenderToolTest, JsonReadoutsAgreeWithTheOutputFile)
     const auto json = parseJson (run.output);
     ASSERT_TRUE (json.isObject()) << run.output;
 
-    for (const auto* key : { "inputPeakDb", "clipDepthDb", "signalLevelDb", "clipActivityDb", "clipPercent",
-                             "truePeakDb", "truePeakMaxDb", "integratedLufs", "loudnessRange", "lfePeakDb",
-                             "clipShareFront", "clipShareSurround", "clipShareHeight", "loudnessValid",
-                             "inputShortTermLufs", "outputShortTermLufs", "outputSamplePeakDb", "sampleRate",
-                             "channels", "frames", "layout", "latencySamples" })
+    for (const auto* key : { "sampleRate", "channels", "frames", "layout", "latencySamples", "latencyCompensated",
+                             "outputKind", "outputFormat", "wholeFile", "meterAtEnd" })
         EXPECT_TRUE (json.hasProperty (key)) << key;
+    const auto wholeFile = json["wholeFile"], meterAtEnd = json["meterAtEnd"];
+    for (const auto* key : { "inputSamplePeakDb", "outputSamplePeakDb", "outputTruePeakMaxDb", "clippedSamplesPercent",
+                             "deepestClipDepthDb", "clipShareFrontPercent", "clipShareSurroundPercent",
+                             "clipShareHeightPercent", "outputLfePeakDb", "inputIntegratedLufs", "inputLoudnessRange",
+                             "outputIntegratedLufs", "outputLoudnessRange", "loudnessDifference" })
+        EXPECT_TRUE (wholeFile.hasProperty (key)) << key;
+    for (const auto* key : { "signalLevelDb", "clipActivityDb", "truePeakDb", "inputShortTermLufs", "outputShortTermLufs" })
+        EXPECT_TRUE (meterAtEnd.hasProperty (key)) << key;
+    EXPECT_TRUE ((bool) json["latencyCompensated"]);
+    EXPECT_TRUE (wholeFile["outputLfePeakDb"].isVoid()) << "stereo has no LFE";
 
     const auto output = readAudioFile (outputFile);
     ASSERT_TRUE (output.has_value());
@@ -178,19 +186,20 @@ TEST_F (RenderToolTest, JsonReadoutsAgreeWithTheOutputFile)
     EXPECT_EQ ((double) json["drive"], 9.0);
 
     const auto filePeak = std::max (findPeak (output->audio, 0).magnitude, findPeak (output->audio, 1).magnitude);
-    EXPECT_NEAR ((double) json["outputSamplePeakDb"], toDb (filePeak), 0.001);
+    EXPECT_NEAR ((double) wholeFile["outputSamplePeakDb"], toDb (filePeak), 0.001);
 
-    // Driven 9 dB into the clipper, the demo clips and the meters say so.
-    EXPECT_GT ((double) json["clipPercent"], 0.0);
-    EXPECT_GT ((double) json["clipDepthDb"], 0.0);
-    EXPECT_TRUE ((bool) json["loudnessValid"]);
+    // Driven 9 dB into the clipper, the demo clips and the figures say so:
+    // its -0.1 dBFS peak goes 9 dB above MODERN's -0.2 dBFS ceiling.
+    EXPECT_GT ((double) wholeFile["clippedSamplesPercent"], 0.0);
+    EXPECT_NEAR ((double) wholeFile["deepestClipDepthDb"], 9.1, 0.01);
+    EXPECT_NEAR ((double) wholeFile["inputSamplePeakDb"], -0.1, 0.01);
 
     const auto outputLoudness = measureStereoLoudness (output->audio, output->sampleRate);
     if (! outputLoudness.has_value())
         GTEST_SKIP() << "no independent loudness meter in this build";
 
-    EXPECT_NEAR ((double) json["integratedLufs"], outputLoudness->integratedLufs, 0.5);
-    EXPECT_NEAR ((double) json["outputShortTermLufs"], outputLoudness->shortTermLufs, 0.5);
+    EXPECT_NEAR ((double) wholeFile["outputIntegratedLufs"], outputLoudness->integratedLufs, 0.01);
+    EXPECT_NEAR ((double) meterAtEnd["outputShortTermLufs"], outputLoudness->shortTermLufs, 0.5);
 
     const auto demoFile = file ("demo.wav");
     ASSERT_EQ (runTool ({ "--save-demo", demoFile.getFullPathName() }, true).exitCode, 0);
@@ -198,7 +207,8 @@ TEST_F (RenderToolTest, JsonReadoutsAgreeWithTheOutputFile)
     ASSERT_TRUE (demo.has_value());
     const auto inputLoudness = measureStereoLoudness (demo->audio, demo->sampleRate);
     ASSERT_TRUE (inputLoudness.has_value());
-    EXPECT_NEAR ((double) json["inputShortTermLufs"], inputLoudness->shortTermLufs, 0.5);
+    EXPECT_NEAR ((double) meterAtEnd["inputShortTermLufs"], inputLoudness->shortTermLufs, 0.5);
+    EXPECT_NEAR ((double) wholeFile["inputIntegratedLufs"], inputLoudness->integratedLufs, 0.01);
 }
 
 //==============================================================================
@@ -217,8 +227,8 @@ TEST_F (RenderToolTest, ParametersFromTheCommandLineReachThePlugin)
         SCOPED_TRACE (compensate ? "bypass, compensated" : "bypass");
         const auto outputFile = file ("bypassed.wav");
         juce::StringArray arguments { inputFile.getFullPathName(), outputFile.getFullPathName(), "--bypass", "--drive", "12", "--json" };
-        if (compensate)
-            arguments.add ("--compensate-latency");
+        if (! compensate)
+            arguments.add ("--no-latency-compensation");
         const auto run = runTool (arguments, false);
         ASSERT_EQ (run.exitCode, 0);
         EXPECT_TRUE ((bool) parseJson (run.output)["bypass"]);
@@ -248,7 +258,7 @@ TEST_F (RenderToolTest, ParametersFromTheCommandLineReachThePlugin)
         ASSERT_TRUE (output.has_value());
         const auto peak = std::max (findPeak (output->audio, 0).magnitude, findPeak (output->audio, 1).magnitude);
         EXPECT_NEAR (toDb (peak), -6.2, 0.05);
-        EXPECT_GT ((double) json["clipPercent"], 1.0);
+        EXPECT_GT ((double) json["wholeFile"]["clippedSamplesPercent"], 1.0);
     }
 }
 
@@ -290,7 +300,9 @@ TEST_F (RenderToolTest, FileChannelsAreTakenByTheirMaskOrTheStandardFileOrder)
     };
     const Case cases[] = {
         { "mono", 0, "F" },
+        { "mono", 0x4, "F" }, // mono and stereo keep their masks as well
         { "stereo", 0, "FF" },
+        { "stereo", 0x3, "FF" },
         { "lcr", 0x7, "FFF" },
         { "quad", 0x33, "FFSS" },
         { "5.0", 0x37, "FFFSS" },
@@ -328,23 +340,24 @@ TEST_F (RenderToolTest, FileChannelsAreTakenByTheirMaskOrTheStandardFileOrder)
             EXPECT_EQ (json["layout"].toString(), c.layout);
 
             // Clipping shows only in the tone channel's own group.
-            for (const auto& [group, key] : { std::pair { 'F', "clipShareFront" }, std::pair { 'S', "clipShareSurround" },
-                                              std::pair { 'H', "clipShareHeight" } })
+            const auto wholeFile = json["wholeFile"];
+            for (const auto& [group, key] : { std::pair { 'F', "clipShareFrontPercent" }, std::pair { 'S', "clipShareSurroundPercent" },
+                                              std::pair { 'H', "clipShareHeightPercent" } })
             {
                 if (kind == group)
-                    EXPECT_GT ((double) json[key], 0.5) << key;
+                    EXPECT_GT ((double) wholeFile[key], 0.5) << key;
                 else
-                    EXPECT_EQ ((double) json[key], 0.0) << key;
+                    EXPECT_EQ ((double) wholeFile[key], 0.0) << key;
             }
             if (kind == 'L')
             {
-                EXPECT_EQ ((double) json["clipPercent"], 0.0);
-                EXPECT_NEAR ((double) json["lfePeakDb"], toDb (level), 0.1);
-                EXPECT_FALSE ((bool) json["loudnessValid"]) << "an LFE alone carries no loudness";
+                EXPECT_EQ ((double) wholeFile["clippedSamplesPercent"], 0.0);
+                EXPECT_NEAR ((double) wholeFile["outputLfePeakDb"], toDb (level), 0.1);
+                EXPECT_TRUE (wholeFile["outputIntegratedLufs"].isVoid()) << "an LFE alone carries no loudness";
             }
             else
             {
-                EXPECT_GT ((double) json["clipPercent"], 0.0);
+                EXPECT_GT ((double) wholeFile["clippedSamplesPercent"], 0.0);
             }
 
             const auto output = readAudioFile (outputFile);
@@ -357,15 +370,12 @@ TEST_F (RenderToolTest, FileChannelsAreTakenByTheirMaskOrTheStandardFileOrder)
                 else
                     EXPECT_LT (peak, 1.0e-6f) << "file channel " << channel + 1 << " stays silent";
             }
-            if (channels > 2) // the framework writes no mask for mono and stereo
-            {
-                EXPECT_EQ (readChannelMask (outputFile), c.mask);
-            }
+            EXPECT_EQ (readChannelMask (outputFile), c.mask);
 
             const auto reference = measureIntegratedLoudness (output->audio, sampleRate, c.classes);
             if (kind != 'L' && reference.has_value())
             {
-                EXPECT_NEAR ((double) json["integratedLufs"], *reference, 0.1);
+                EXPECT_NEAR ((double) wholeFile["outputIntegratedLufs"], *reference, 0.01);
             }
         }
     }
@@ -436,7 +446,7 @@ TEST_F (RenderToolTest, ErrorsExitNonZeroAndWriteNothing)
         { "input cut short (WAV)", { truncatedWav.getFullPathName(), out }, 1 },
         { "input cut short (AIFF)", { truncatedAiff.getFullPathName(), out }, 1 },
         { "unsupported channel count", { nineChannels.getFullPathName(), out }, 1 },
-        { "layout the plug-in refuses", { sixChannels.getFullPathName(), out, "--layout", "6.0" }, 1 },
+        { "layout the plug-in refuses", { sixChannels.getFullPathName(), out, "--layout", "6.0" }, 2 },
         { "mask that does not fit the layout", { sdds.getFullPathName(), out }, 1 },
         { "mask naming fewer speakers than channels", { maskTooShort.getFullPathName(), out }, 1 },
         { "layout of another size", { good.getFullPathName(), out, "--layout", "5.1" }, 1 },

@@ -1,5 +1,10 @@
 #include "AudioFiles.h"
 
+#include "DoubleWavReader.h"
+#include "OutputAudioFile.h"
+#include "OutputTarget.h"
+#include "PatchedInputStream.h"
+
 #include <optional>
 
 namespace AudioFiles
@@ -7,15 +12,6 @@ namespace AudioFiles
 namespace
 {
 constexpr int outputBitsPerSample = 32; // the WAV writer stores 32 bits as IEEE float
-
-juce::String describeTargetProblem (const juce::File& target)
-{
-    if (target.isDirectory())
-        return "the output \"" + target.getFullPathName() + "\" is a folder";
-    if (! target.getParentDirectory().isDirectory())
-        return "the output folder \"" + target.getParentDirectory().getFullPathName() + "\" does not exist";
-    return {};
-}
 
 // Where the sample data of a WAV or AIFF file begins, found by walking its
 // chunk headers; nothing when there is no sample-data chunk.
@@ -70,16 +66,48 @@ std::optional<juce::int64> framesMissing (const juce::File& file, const juce::Au
         return std::nullopt;
     return held;
 }
+
+// What the tool cannot read in a WAV file, named exactly.
+juce::String describeUnreadableWav (const DoubleWavReader::WavFormat& format)
+{
+    const auto tag = format.formatTag == 1 ? juce::String ("integer PCM")
+        : format.formatTag == 3            ? juce::String ("IEEE float")
+                                           : "format tag 0x" + juce::String::toHexString (format.formatTag).paddedLeft ('0', 4);
+    return "is a WAV file of " + juce::String (format.bitsPerSample) + "-bit " + tag + " samples in "
+        + juce::String (format.numChannels) + (format.numChannels == 1 ? " channel" : " channels")
+        + ", which the tool does not read (it reads 8, 16, 24 and 32-bit integer and 32 and 64-bit float WAV, and AIFF)";
+}
+
+OpenedInput checkedInput (std::unique_ptr<juce::AudioFormatReader> reader, const juce::File& file)
+{
+    if (reader->sampleRate <= 0.0 || reader->numChannels < 1 || reader->lengthInSamples < 0)
+        return { nullptr, "the input file \"" + file.getFullPathName() + "\" has no usable audio format" };
+
+    // A file cut short would otherwise be read as if padded with silence.
+    if (const auto held = framesMissing (file, *reader))
+        return { nullptr, "the input file \"" + file.getFullPathName() + "\" is damaged: its header promises " + juce::String (reader->lengthInSamples) + " frames, the file holds " + juce::String (*held) };
+    return { std::move (reader), {} };
+}
 } // namespace
 
 OpenedInput openInputFile (const juce::File& file)
 {
+    if (file.isDirectory())
+        return { nullptr, "the input \"" + file.getFullPathName() + "\" is a folder, not an audio file" };
     if (! file.existsAsFile())
         return { nullptr, "the input file \"" + file.getFullPathName() + "\" does not exist" };
 
-    auto stream = file.createInputStream();
+    std::unique_ptr<juce::InputStream> stream = file.createInputStream();
     if (stream == nullptr)
         return { nullptr, "the input file \"" + file.getFullPathName() + "\" cannot be opened" };
+
+    // BW64 is RF64 under another name, which the framework's reader does not know.
+    char form[4] = {};
+    if (stream->read (form, 4) == 4 && juce::String (form, 4) == "BW64")
+    {
+        juce::MemoryBlock rf64 ("RF64", 4);
+        stream = std::make_unique<PatchedInputStream> (std::move (stream), 0, std::move (rf64));
+    }
 
     // Try each format on the content itself, whatever the file is called.
     juce::WavAudioFormat wav;
@@ -90,16 +118,15 @@ OpenedInput openInputFile (const juce::File& file)
         if (auto* reader = format->createReaderFor (stream.get(), false))
         {
             stream.release(); // the reader owns it now
-            std::unique_ptr<juce::AudioFormatReader> owned (reader);
-            if (owned->sampleRate <= 0.0 || owned->numChannels < 1 || owned->lengthInSamples < 0)
-                return { nullptr, "the input file \"" + file.getFullPathName() + "\" has no usable audio format" };
-
-            // A file cut short would otherwise be read as if padded with silence.
-            if (const auto held = framesMissing (file, *owned))
-                return { nullptr, "the input file \"" + file.getFullPathName() + "\" is damaged: its header promises " + juce::String (owned->lengthInSamples) + " frames, the file holds " + juce::String (*held) };
-            return { std::move (owned), {} };
+            return checkedInput (std::unique_ptr<juce::AudioFormatReader> (reader), file);
         }
     }
+
+    if (auto reader = DoubleWavReader::open (file))
+        return checkedInput (std::move (reader), file);
+
+    if (const auto format = DoubleWavReader::readWavFormat (file))
+        return { nullptr, "the input file \"" + file.getFullPathName() + "\" " + describeUnreadableWav (*format) };
 
     return { nullptr, "the input file \"" + file.getFullPathName() + "\" is not a readable WAV or AIFF file" };
 }
@@ -133,99 +160,38 @@ juce::MemoryBlock encodeFloatWav (const juce::AudioBuffer<float>& audio, double 
     return data;
 }
 
-OutputWavFile::OutputWavFile (const juce::File& targetFile, double sampleRate, int numChannels,
-                              const juce::AudioChannelSet& preferredLayout)
-    : target (targetFile),
-      temporary (targetFile, juce::TemporaryFile::useHiddenFile)
+juce::Result writeFloatFile (const juce::File& target, const juce::AudioBuffer<float>& audio, double sampleRate)
 {
-    error = describeTargetProblem (target);
-    if (error.isNotEmpty())
-        return;
+    const auto format = OutputAudioFile::formatForName (target);
+    if (! format.has_value())
+        return juce::Result::fail (OutputAudioFile::unsupportedExtensionMessage (target));
 
-    auto stream = std::make_unique<juce::FileOutputStream> (temporary.getFile());
-    if (! stream->openedOk())
-    {
-        error = "the output file \"" + target.getFullPathName() + "\" cannot be written ("
-            + stream->getStatus().getErrorMessage() + ")";
-        return;
-    }
+    juce::String error;
+    auto output = OutputTarget::open (target, error);
+    if (output == nullptr)
+        return juce::Result::fail (error);
 
-    // Keep the input's speaker labels when the WAV format can carry them.
-    juce::AudioFormatWriter* created = nullptr;
-    if (preferredLayout.size() == numChannels && wav.isChannelLayoutSupported (preferredLayout))
-        created = wav.createWriterFor (stream.get(), sampleRate, preferredLayout, outputBitsPerSample, {}, 0);
-    if (created == nullptr)
-        created = wav.createWriterFor (stream.get(), sampleRate, (unsigned int) numChannels,
-                                       outputBitsPerSample, {}, 0);
-
-    if (created == nullptr)
-    {
-        error = "cannot write a WAV file with " + juce::String (numChannels) + " channels at "
-            + juce::String (sampleRate) + " Hz";
-        return;
-    }
-
-    fileStream = stream.release(); // the writer owns it now
-    writer.reset (created);
-}
-
-OutputWavFile::~OutputWavFile()
-{
-    writer.reset();
-    fileStream = nullptr;
-    temporary.deleteTemporaryFile();
-}
-
-bool OutputWavFile::write (const juce::AudioBuffer<float>& block, int startFrame, int numFrames)
-{
-    if (writer == nullptr)
-        return false;
-    if (numFrames <= 0)
-        return true;
-    if (writer->writeFromAudioSampleBuffer (block, startFrame, numFrames))
-        return true;
-
-    error = "writing the output file \"" + target.getFullPathName() + "\" failed (disk full?)";
-    writer.reset();
-    fileStream = nullptr;
-    return false;
-}
-
-bool OutputWavFile::commit()
-{
-    if (writer == nullptr)
-        return false;
-
-    // The header first, then everything down to the disk, so that a full disk
-    // shows here rather than in the writer's destructor.
-    bool flushed = writer->flush();
-    if (flushed)
-    {
-        fileStream->flush();
-        flushed = fileStream->getStatus().wasOk();
-    }
-    writer.reset();
-    fileStream = nullptr;
-    if (! flushed)
-    {
-        error = "finishing the output file \"" + target.getFullPathName() + "\" failed (disk full?)";
-        return false;
-    }
-
-    if (! temporary.overwriteTargetFileWithTemporary())
-    {
-        error = "the output file \"" + target.getFullPathName() + "\" cannot be replaced";
-        return false;
-    }
-    return true;
-}
-
-juce::Result writeFloatWavFile (const juce::File& target, const juce::AudioBuffer<float>& audio,
-                                double sampleRate)
-{
-    OutputWavFile output (target, sampleRate, audio.getNumChannels(), juce::AudioChannelSet());
-    if (! output.isOpen() || ! output.write (audio, 0, audio.getNumSamples()) || ! output.commit())
-        return juce::Result::fail (output.getError());
+    OutputAudioFile::Description description;
+    description.format = *format;
+    description.sampleRate = sampleRate;
+    description.numChannels = audio.getNumChannels();
+    description.numFrames = audio.getNumSamples();
+    OutputAudioFile::Encoder encoder (*output, description);
+    if (! encoder.begin() || ! encoder.write (audio, 0, audio.getNumSamples()) || ! encoder.end())
+        return juce::Result::fail (encoder.getError());
+    if (! output->finish())
+        return juce::Result::fail (output->getError());
     return juce::Result::ok();
+}
+
+juce::StringPairArray metadataForWavOutput (const juce::AudioFormatReader& reader)
+{
+    if (! reader.getFormatName().containsIgnoreCase ("WAV"))
+        return {};
+
+    auto metadata = reader.metadataValues;
+    metadata.remove ("ChannelMask");
+    metadata.remove ("MetaDataSource");
+    return metadata;
 }
 } // namespace AudioFiles

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-// Audio file input and output of the render: WAV and AIFF in, 32-bit float
-// WAV out, written under a temporary name beside the target and moved into
-// place only once everything has been written.
+// Audio file input of the render (WAV of 8 to 32-bit integer or 32 and
+// 64-bit float samples, and AIFF), the demo material in memory, and whole
+// buffers written the way a render writes.
 namespace AudioFiles
 {
 struct OpenedInput
@@ -23,33 +23,12 @@ OpenedInput openInputData (juce::MemoryBlock data);
 // Encodes a buffer as a 32-bit float WAV file in memory.
 juce::MemoryBlock encodeFloatWav (const juce::AudioBuffer<float>& audio, double sampleRate);
 
-class OutputWavFile
-{
-public:
-    // Nothing exists on disk under the target's name until commit succeeds.
-    OutputWavFile (const juce::File& target, double sampleRate, int numChannels,
-                   const juce::AudioChannelSet& preferredLayout);
-    ~OutputWavFile();
+// Writes a whole buffer as a 32-bit float file in the format its name asks
+// for, the way a render writes (the unprocessed demo).
+juce::Result writeFloatFile (const juce::File& target, const juce::AudioBuffer<float>& audio, double sampleRate);
 
-    bool isOpen() const { return writer != nullptr; }
-    const juce::String& getError() const { return error; }
-
-    bool write (const juce::AudioBuffer<float>& block, int startFrame, int numFrames);
-
-    // Finishes the file and moves it onto the target; false (with the error
-    // set and nothing left behind) when that fails.
-    bool commit();
-
-private:
-    juce::File target;
-    juce::TemporaryFile temporary;
-    juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatWriter> writer;
-    juce::FileOutputStream* fileStream = nullptr; // owned by the writer
-    juce::String error;
-};
-
-// Writes a whole buffer to a file the same way (the unprocessed demo).
-juce::Result writeFloatWavFile (const juce::File& target, const juce::AudioBuffer<float>& audio,
-                                double sampleRate);
+// The input's metadata values as the WAV output carries them: those of a WAV
+// input, without the channel mask (written from the channel order) and the
+// reader's own notes; nothing from an AIFF input.
+juce::StringPairArray metadataForWavOutput (const juce::AudioFormatReader& reader);
 } // namespace AudioFiles

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-// Speaker layouts by name and by channel count. Which file channel is which of
+// The speaker layouts the plug-in accepts, by name and by channel count. Which file channel is which of
 // the layout's speakers is FileChannelOrder's business.
 namespace ChannelLayouts
 {
@@ -20,11 +20,12 @@ struct NamedLayout
 // 10 7.1.2, 12 7.1.4, 16 9.1.6; nothing for any other count.
 std::optional<NamedLayout> forChannelCount (int numChannels);
 
-// A layout named on the command line ("5.1", "stereo", "discrete" ...);
-// nothing for an unknown name. "discrete" takes the channel count.
-std::optional<NamedLayout> forName (const juce::String& name, int numChannels);
+// A layout named on the command line ("5.1", "stereo" ...); nothing for a
+// name the plug-in has no layout for.
+std::optional<NamedLayout> forName (const juce::String& name);
 
-// Every name forName knows, for the help text and error messages.
+// Every name forName knows (the layouts the plug-in accepts), for the help
+// text and error messages.
 juce::StringArray knownNames();
 
 // The layouts chosen by channel count, in the order forChannelCount lists them.

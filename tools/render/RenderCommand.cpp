@@ -9,6 +9,11 @@
 #include "ReadoutReport.h"
 #include "Readouts.h"
 #include "Renderer.h"
+#include "OutputAudioFile.h"
+#include "OutputTarget.h"
+#include "WholeFileMeter.h"
+#include "dsp/ClipperEngine.h"
+#include "dsp/Decibels.h"
 
 #include <iostream>
 
@@ -18,6 +23,11 @@ int fail (const juce::String& message, int status = ExitStatus::failed)
 {
     std::cerr << "k48vorl-render: error: " << message << std::endl;
     return status;
+}
+
+juce::String channelCount (int count)
+{
+    return juce::String (count) + (count == 1 ? " channel" : " channels");
 }
 
 // The layout the input's channels are rendered as, or the reason there is none.
@@ -33,11 +43,11 @@ std::optional<ChannelLayouts::NamedLayout> chooseLayout (const RenderOptions& op
         return layout;
     }
 
-    auto layout = ChannelLayouts::forName (options.layoutName, numChannels);
+    auto layout = ChannelLayouts::forName (options.layoutName);
     if (layout.has_value() && layout->channels.size() != numChannels)
     {
-        error = "the layout " + layout->name + " has " + juce::String (layout->channels.size())
-            + " channels, the input has " + juce::String (numChannels);
+        error = "the layout " + layout->name + " has " + channelCount (layout->channels.size()) + ", the input has "
+            + juce::String (numChannels);
         return std::nullopt;
     }
     return layout;
@@ -45,8 +55,7 @@ std::optional<ChannelLayouts::NamedLayout> chooseLayout (const RenderOptions& op
 
 int saveDemo (const RenderOptions& options)
 {
-    const auto written = AudioFiles::writeFloatWavFile (options.outputFile, DemoSignal::generate(),
-                                                        DemoSignal::sampleRate);
+    const auto written = AudioFiles::writeFloatFile (options.outputFile, DemoSignal::generate(), DemoSignal::sampleRate);
     if (written.failed())
         return fail (written.getErrorMessage());
 
@@ -85,10 +94,20 @@ int runRenderCommand (const RenderOptions& options)
         return fail ("layout " + layout->name + ": " + mapped.error);
     const auto& channelOrder = *mapped.mapping;
 
-    // Opened before anything is processed, so an unwritable target fails at once.
-    AudioFiles::OutputWavFile output (options.outputFile, reader.sampleRate, numChannels, channelOrder.outputLayout);
-    if (! output.isOpen())
-        return fail (output.getError());
+    const auto format = OutputAudioFile::formatForName (options.outputFile);
+    if (! format.has_value())
+        return fail (OutputAudioFile::unsupportedExtensionMessage (options.outputFile), ExitStatus::badOptions);
+
+    OutputAudioFile::Description description;
+    description.format = *format;
+    description.sampleRate = reader.sampleRate;
+    description.numChannels = numChannels;
+    description.numFrames = reader.lengthInSamples;
+    if (*format == OutputAudioFile::Format::wav)
+    {
+        description.channelMask = FileChannelOrder::readChannelMask (reader);
+        description.wavMetadata = AudioFiles::metadataForWavOutput (reader);
+    }
 
     OfflineHost host;
     OfflineHost::Settings settings;
@@ -104,12 +123,33 @@ int runRenderCommand (const RenderOptions& options)
     const auto prepared = host.prepare (settings);
     if (prepared.failed())
         return fail (prepared.getErrorMessage());
+    const auto parameters = host.getParameterValues();
+
+    WholeFileMeter meter;
+    WholeFileMeter::Settings meterSettings;
+    meterSettings.layout = layout->channels;
+    meterSettings.sampleRate = reader.sampleRate;
+    meterSettings.maximumBlockSize = options.blockSize;
+    meterSettings.driveGain = Decibels::toGain ((double) parameters.driveDb);
+    meterSettings.ceiling = ClipperEngine::flavourCeilings[(size_t) juce::jlimit (0, 2, parameters.flavor)];
+    meterSettings.clipping = ! parameters.bypass;
+    meter.prepare (meterSettings);
+
+    // Opened before anything is processed, so an unwritable target fails at
+    // once; a pipe is opened when its reader comes.
+    juce::String outputError;
+    auto target = OutputTarget::open (options.outputFile, outputError);
+    if (target == nullptr)
+        return fail (outputError);
+    OutputAudioFile::Encoder output (*target, description);
+    if (! output.begin())
+        return fail (output.getError());
 
     const auto started = juce::Time::getMillisecondCounterHiRes();
     RenderResult rendered;
     {
         ProgressBar progress;
-        rendered = renderThroughHost (reader, host, output, options.blockSize, options.compensateLatency,
+        rendered = renderThroughHost (reader, host, output, meter, options.blockSize, options.compensateLatency,
                                       channelOrder.layoutChannelOfFileChannel,
                                       [&progress] (juce::int64 done, juce::int64 total) { progress.update (done, total); });
     }
@@ -120,12 +160,16 @@ int runRenderCommand (const RenderOptions& options)
 
     if (rendered.result.failed())
         return fail (rendered.result.getErrorMessage());
-    if (! output.commit())
+    if (! output.end())
         return fail (output.getError());
+    if (! target->finish())
+        return fail (target->getError());
 
     RenderFacts facts;
     facts.inputName = options.useDemoInput ? juce::String ("demo") : options.inputFile.getFullPathName();
     facts.outputPath = options.outputFile.getFullPathName();
+    facts.outputKind = OutputTarget::describe (target->getKind());
+    facts.outputFormat = OutputAudioFile::describe (*format) + ", 32-bit float";
     facts.sampleRate = reader.sampleRate;
     facts.channels = numChannels;
     facts.frames = rendered.framesWritten;
@@ -135,9 +179,9 @@ int runRenderCommand (const RenderOptions& options)
     facts.doublePrecision = options.doublePrecision;
     facts.latencySamples = rendered.latencySamples;
     facts.latencyCompensated = rendered.latencyCompensated;
-    facts.parameters = host.getParameterValues();
-    facts.outputSamplePeak = rendered.outputPeak;
+    facts.parameters = parameters;
     facts.renderSeconds = renderSeconds;
+    facts.wholeFile = meter.getFigures();
 
     std::cout << (options.json ? formatReadoutJson (facts, readouts) : formatReadoutText (facts, readouts))
               << std::flush;

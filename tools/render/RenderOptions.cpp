@@ -2,6 +2,7 @@
 
 #include "ChannelLayouts.h"
 #include "FileChannelOrder.h"
+#include "OutputAudioFile.h"
 #include "processor/ParameterRanges.h"
 
 #include <cmath>
@@ -169,9 +170,14 @@ ParsedOptions parseRenderOptions (const juce::StringArray& arguments)
             options.doublePrecision = true;
             continue;
         }
-        if (isFlag ("--compensate-latency"))
+        if (isFlag ("--compensate-latency")) // the default; still taken
         {
             options.compensateLatency = true;
+            continue;
+        }
+        if (isFlag ("--no-latency-compensation"))
+        {
+            options.compensateLatency = false;
             continue;
         }
         if (isFlag ("--json"))
@@ -228,7 +234,7 @@ ParsedOptions parseRenderOptions (const juce::StringArray& arguments)
             }
             else if (name == "--layout")
             {
-                if (! ChannelLayouts::forName (*given, 1).has_value())
+                if (! ChannelLayouts::forName (*given).has_value())
                     return failure ("unknown layout \"" + *given + "\"; known layouts: "
                                     + ChannelLayouts::knownNames().joinIntoString (", "));
                 options.layoutName = *given;
@@ -254,6 +260,8 @@ ParsedOptions parseRenderOptions (const juce::StringArray& arguments)
             return failure ("--save-demo takes no other files");
         options.mode = RenderOptions::Mode::saveDemo;
         options.outputFile = fileFromArgument (saveDemoPath);
+        if (! OutputAudioFile::formatForName (options.outputFile).has_value())
+            return failure (OutputAudioFile::unsupportedExtensionMessage (options.outputFile));
         return { options, {} };
     }
 
@@ -272,20 +280,26 @@ ParsedOptions parseRenderOptions (const juce::StringArray& arguments)
 
     if (! options.useDemoInput && options.inputFile == options.outputFile)
         return failure ("the output file must not be the input file");
+    if (! OutputAudioFile::formatForName (options.outputFile).has_value())
+        return failure (OutputAudioFile::unsupportedExtensionMessage (options.outputFile));
 
     return { options, {} };
 }
 
 juce::String renderUsageText()
 {
+    juce::StringArray layoutsByCount;
+    for (const auto& layout : ChannelLayouts::defaultLayouts())
+        layoutsByCount.add (juce::String (layout.channels.size()) + " " + layout.name);
+
     return juce::String (
-               "Usage: k48vorl-render [options] INPUT OUTPUT.wav\n"
-               "       k48vorl-render [options] --demo OUTPUT.wav\n"
-               "       k48vorl-render --save-demo FILE.wav\n"
+               "Usage: k48vorl-render [options] INPUT OUTPUT.wav|.aif|.aiff\n"
+               "       k48vorl-render [options] --demo OUTPUT.wav|.aif|.aiff\n"
+               "       k48vorl-render --save-demo FILE.wav|.aif|.aiff\n"
                "\n"
                "Renders a WAV or AIFF file through the K48 Vorl clipper, block by block as a\n"
-               "host plays it, writes the result as a 32-bit float WAV file (same rate and\n"
-               "channels) and prints the plug-in's readouts.\n"
+               "host plays it, writes the result with 32-bit float samples (same rate, length\n"
+               "and channels) and prints figures of the whole file and the plug-in's meters.\n"
                "\n"
                "Parameters (not given: the parameter's default; a saved Default preset is\n"
                "not applied):\n"
@@ -296,36 +310,49 @@ juce::String renderUsageText()
                "  --bypass              the plug-in's Bypass switch on\n"
                "\n"
                "Host:\n"
-               "  --layout NAME         speaker layout of the file's channels; by default chosen\n"
-               "                        from the channel count (1 mono, 2 stereo, 3 lcr, 4 quad,\n"
-               "                        5 5.0, 6 5.1, 7 7.0, 8 7.1, 10 7.1.2, 12 7.1.4, 16 9.1.6).\n"
-               "                        Known: ")
-        + wrapList (ChannelLayouts::knownNames(), 31, 24)
+               "  --layout NAME         speaker layout of the file's channels, one of those the\n"
+               "                        plug-in accepts; by default chosen from the channel\n"
+               "                        count: ")
+        + wrapList (layoutsByCount, 31, 24)
         + "\n"
           "  --block N             host block size in samples (default 512; the last block\n"
           "                        of the file may be shorter)\n"
           "  --double              64-bit processing (default: 32-bit blocks)\n"
-          "  --compensate-latency  remove the plug-in's latency: the output lines up with\n"
-          "                        the input; without it the output starts 3 samples late\n"
-          "                        (in Bypass as well). The output always has the input's\n"
-          "                        length.\n"
+          "  --no-latency-compensation\n"
+          "                        the host's view: the output starts as late as the\n"
+          "                        plug-in's latency (3 samples, in Bypass as well) and its\n"
+          "                        last samples stay in the plug-in. By default the latency\n"
+          "                        is compensated: the output is shifted back and the tail\n"
+          "                        flushed, so it lines up with the input sample for\n"
+          "                        sample. The output always has the input's length.\n"
           "\n"
           "File channels: a WAVE file's channel mask says which speaker each channel is;\n"
           "a file without one is taken in the standard order for its layout (below).\n"
           "Lrs Rrs are the mask's back pair (BL BR), Lss Rss its side pair (SL SR); a quad\n"
           "or 5.x file may name its surround pair either way, a 7.1.2 file its tops as\n"
-          "TFL TFR. A mask that does not fit the layout is an error. The output keeps\n"
-          "the input's channel order and mask.\n"
+          "TFL TFR. A mask that does not fit the layout is an error. A WAV output keeps\n"
+          "the input's channel order and its mask as it is (mono and stereo too; no mask\n"
+          "when the input has none). AIFF has no mask.\n"
         + fileOrderTable()
         + "\n"
           "Input and output:\n"
           "  --demo                render built-in demo material (8 s of drums, bass and\n"
           "                        pads, stereo, 48 kHz, peaking near 0 dBFS) instead of a file\n"
           "  --save-demo FILE      write the unprocessed demo material to FILE and stop\n"
-          "  --json                print the readouts as one JSON object\n"
+          "  --json                print the report as one JSON object (\"wholeFile\" holds\n"
+          "                        the figures of the whole file)\n"
           "  --help                this text\n"
           "\n"
-          "The output file is written beside its target under a temporary name and moved\n"
-          "into place only when the whole render succeeded. Exit status: 0 on success,\n"
-          "1 when the render fails, 2 for a bad command line.\n";
+          "Input: WAV (8 to 32-bit integer, 32 and 64-bit float; RIFF, RF64, BW64) and\n"
+          "AIFF. The output's extension names its format: .wav (RF64 above 4 GiB), .aif\n"
+          "or .aiff (AIFF-C); a name without one is WAV. A WAV output carries a WAV\n"
+          "input's metadata (bext with its time reference, LIST INFO, iXML, cue, smpl).\n"
+          "\n"
+          "A regular output file is written beside its target under a hidden temporary\n"
+          "name and moved into place only when the whole render succeeded; it keeps the\n"
+          "old file's permissions, and a read-only file is refused. A named pipe,\n"
+          "character device or socket is written directly, in order; a symbolic link is\n"
+          "followed and kept. SIGINT, SIGTERM and SIGHUP remove the temporary file.\n"
+          "Exit status: 0 on success, 1 when the render fails, 2 for a bad command line,\n"
+          "130, 143 or 129 when interrupted by SIGINT, SIGTERM or SIGHUP.\n";
 }

@@ -22,7 +22,7 @@ struct RenderOptions
     juce::String layoutName; // empty: chosen from the channel count
     int blockSize = 512;
     bool doublePrecision = false;
-    bool compensateLatency = false;
+    bool compensateLatency = true; // the output on the input's timeline
     bool json = false;
 
     // Parameter values in the parameters' own units. Anything not given takes

@@ -3,8 +3,9 @@
 #include <algorithm>
 
 RenderResult renderThroughHost (juce::AudioFormatReader& input, OfflineHost& host,
-                                AudioFiles::OutputWavFile& output, int blockSize, bool compensateLatency,
-                                const std::vector<int>& layoutChannelOfFileChannel, const RenderProgress& progress)
+                                OutputAudioFile::Encoder& output, WholeFileMeter& meter, int blockSize,
+                                bool compensateLatency, const std::vector<int>& layoutChannelOfFileChannel,
+                                const RenderProgress& progress)
 {
     RenderResult outcome;
     outcome.latencySamples = host.getLatencySamples();
@@ -42,14 +43,14 @@ RenderResult renderThroughHost (juce::AudioFormatReader& input, OfflineHost& hos
             return outcome;
         }
 
+        meter.addInput (block, framesFromFile);
         host.processBlock (block, numFrames);
 
         const auto dropped = (int) std::min<juce::int64> (framesToDrop, numFrames);
         framesToDrop -= dropped;
         const auto framesToWrite = numFrames - dropped;
 
-        for (int channel = 0; channel < numChannels; ++channel)
-            outcome.outputPeak = std::max (outcome.outputPeak, block.getMagnitude (channel, dropped, framesToWrite));
+        meter.addOutput (block, dropped, framesToWrite);
 
         if (! output.write (fileBlock, dropped, framesToWrite))
         {

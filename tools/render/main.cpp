@@ -3,13 +3,19 @@
 
 #include <juce_events/juce_events.h>
 
+#include "InterruptCleanup.h"
 #include "RenderCommand.h"
 #include "RenderOptions.h"
 
+#include <csignal>
 #include <iostream>
 
 int main (int argc, char** argv)
 {
+    // A reader that leaves a pipe early is an error to report, not a silent end.
+    std::signal (SIGPIPE, SIG_IGN);
+    InterruptCleanup::install();
+
     juce::StringArray arguments;
     for (int i = 1; i < argc; ++i)
         arguments.add (juce::String::fromUTF8 (argv[i]));
