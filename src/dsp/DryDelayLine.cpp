@@ -1,23 +1,19 @@
 #include "dsp/DryDelayLine.h"
 
 #include <algorithm>
-#include <cstdint>
 
 void DryDelayLine::prepare (int delaySamples, int numChannels, int blockSize)
 {
-    length = std::max (delaySamples, 0);
-    writePosition = 0;
+    delay.prepare (delaySamples, numChannels);
     blockCapacity = std::max (blockSize, 1);
-    const auto channels = static_cast<size_t> (std::max (numChannels, 0));
-    rings.assign (channels, std::vector<double> (static_cast<size_t> (std::max (length, 1)), 0.0));
-    scratch.assign (static_cast<size_t> (blockCapacity) * channels, 0.0);
+    scratch.assign (static_cast<size_t> (blockCapacity) * static_cast<size_t> (delay.getNumChannels()), 0.0);
 }
 
 void DryDelayLine::capture (const juce::AudioBuffer<double>& buffer, const std::vector<int>& channels, int numSamples) noexcept
 {
     // The scratch holds one prepared block per channel; never write past it.
     const int n = std::clamp (numSamples, 0, blockCapacity);
-    const size_t count = std::min (channels.size(), rings.size());
+    const auto count = std::min (channels.size(), static_cast<size_t> (delay.getNumChannels()));
 
     for (size_t i = 0; i < count; ++i)
     {
@@ -32,37 +28,14 @@ void DryDelayLine::capture (const juce::AudioBuffer<double>& buffer, const std::
 void DryDelayLine::process (juce::AudioBuffer<double>& buffer, const std::vector<int>& channels, int numSamples) noexcept
 {
     const int n = std::clamp (numSamples, 0, blockCapacity);
-    const size_t count = std::min (channels.size(), rings.size());
-    int position = writePosition;
+    const auto count = std::min (channels.size(), static_cast<size_t> (delay.getNumChannels()));
 
     for (size_t i = 0; i < count; ++i)
     {
         const int ch = channels[i];
         if (ch < 0 || ch >= buffer.getNumChannels())
             continue;
-
-        double* out = buffer.getWritePointer (ch);
-        const double* dry = scratch.data() + static_cast<std::ptrdiff_t> (i) * n;
-
-        if (length == 0)
-        {
-            std::copy (dry, dry + n, out);
-            continue;
-        }
-
-        double* ring = rings[i].data();
-        position = writePosition;
-        for (int j = 0; j < n; ++j)
-        {
-            const double delayed = ring[position];
-            ring[position] = dry[j];
-            out[j] = delayed;
-            if (++position == length)
-                position = 0;
-        }
+        delay.processChannel (static_cast<int> (i), scratch.data() + static_cast<std::ptrdiff_t> (i) * n,
+                              buffer.getWritePointer (ch), n);
     }
-
-    // Every ring advances together, whether or not its channel was present.
-    if (length > 0)
-        writePosition = static_cast<int> ((writePosition + static_cast<int64_t> (n)) % length);
 }
