@@ -45,7 +45,7 @@ float LoudnessMeter::difference (float a, float b) noexcept
 
 //==============================================================================
 void LoudnessMeter::prepare (double sampleRate, const std::vector<int>& newChannels,
-                             const std::vector<double>& newWeights)
+                             const std::vector<double>& newWeights, Readings readings)
 {
     channels = newChannels;
     weights = newWeights;
@@ -57,9 +57,11 @@ void LoudnessMeter::prepare (double sampleRate, const std::vector<int>& newChann
 
     blockLength = std::max (1, static_cast<int> (std::lround (sampleRate * 0.1)));
     ring.assign (ringSize, 0.0);
-    gatingEnergy.assign (histogramBins, 0.0);
-    gatingCount.assign (histogramBins, 0);
-    shortTermHistogram.assign (histogramBins, 0);
+    gated = readings == Readings::gated;
+    const auto bins = static_cast<size_t> (gated ? histogramBins : 0);
+    gatingEnergy.assign (bins, 0.0);
+    gatingCount.assign (bins, 0);
+    shortTermHistogram.assign (bins, 0);
 
     wideKernel = KernelChoice::active() == KernelChoice::Level::avx2;
     if (wideKernel)
@@ -187,6 +189,16 @@ void LoudnessMeter::finishBlock() noexcept
     ++blocksSeen;
     ringIndex = (ringIndex + 1) % ringSize;
 
+    const auto shortTerm = loudnessFromMeanSquare (meanOfNewest (std::min (blocksSeen, ringSize)));
+    shortTermLufs.store (shortTerm > absoluteGateLufs ? static_cast<float> (shortTerm) : noLoudness,
+                         std::memory_order_relaxed);
+
+    if (gated)
+        updateGatedReadings();
+}
+
+void LoudnessMeter::updateGatedReadings() noexcept
+{
     if (blocksSeen >= gatingBlocks)
     {
         const auto meanSquare = meanOfNewest (gatingBlocks);
@@ -212,10 +224,6 @@ void LoudnessMeter::finishBlock() noexcept
             shortTermCountTotal += 1;
         }
     }
-
-    const auto shortTerm = loudnessFromMeanSquare (meanOfNewest (std::min (blocksSeen, ringSize)));
-    shortTermLufs.store (shortTerm > absoluteGateLufs ? static_cast<float> (shortTerm) : noLoudness,
-                         std::memory_order_relaxed);
 
     // The histograms change only here, so the readings are computed here
     // rather than on every host block.

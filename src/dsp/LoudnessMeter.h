@@ -10,9 +10,9 @@
 #include "dsp/simd/LoudnessKernels.h"
 
 // BS.1770 loudness of one signal: K-weighting of its main channels, the ring
-// of 100 ms block energies, the 3-second value, the gated integrated loudness
-// and the loudness range. The metering engine keeps one for its input and one
-// for its output.
+// of 100 ms block energies and the 3-second value, and where asked the gated
+// integrated loudness and the loudness range. The metering engine keeps one
+// for its input (3-second value only) and one for its output.
 //
 // Threads: prepare allocates; process and reset run on the audio thread. The
 // 3-second value is an atomic that any thread may read.
@@ -30,10 +30,18 @@ public:
     // a minus b in LU, NaN while either is no measurement.
     static float difference (float a, float b) noexcept;
 
+    // What a meter keeps besides the 3-second value.
+    enum class Readings
+    {
+        shortTermOnly,
+        gated // also the integrated loudness and the loudness range
+    };
+
     // Measures the listed buffer channels with their BS.1770 weights (a
     // channel without a weight counts 1). Takes the wide kernel when the
     // processor has it. Every allocation; then reset().
-    void prepare (double sampleRate, const std::vector<int>& channels, const std::vector<double>& weights);
+    void prepare (double sampleRate, const std::vector<int>& channels, const std::vector<double>& weights,
+                  Readings readings);
 
     // Clears the block ring and the gating histograms; the filters keep running.
     void reset() noexcept;
@@ -43,7 +51,7 @@ public:
     // Any thread.
     float getShortTermLufs() const noexcept { return shortTermLufs.load (std::memory_order_relaxed); }
 
-    // Audio thread: recomputed whenever a 100 ms block finishes.
+    // Audio thread, with gated readings: recomputed whenever a 100 ms block finishes.
     float getIntegratedLoudness() const noexcept { return integratedReading; }
     float getLoudnessRange() const noexcept { return rangeReading; }
     bool hasGatedBlock() const noexcept { return gatingCountTotal > 0; }
@@ -54,6 +62,7 @@ private:
     void accumulate (const juce::AudioBuffer<double>& buffer, int start, int length) noexcept;
     void accumulateWide (const juce::AudioBuffer<double>& buffer, int start, int length) noexcept;
     void finishBlock() noexcept;
+    void updateGatedReadings() noexcept;
     // Mean of the count newest ring entries.
     double meanOfNewest (int count) const noexcept;
     float computeIntegratedLoudness() const noexcept;
@@ -70,6 +79,7 @@ private:
     int ringIndex = 0; // the next slot
     int blocksSeen = 0;
 
+    bool gated = false;
     std::vector<double> gatingEnergy;
     std::vector<int64_t> gatingCount;
     double gatingEnergyTotal = 0.0;

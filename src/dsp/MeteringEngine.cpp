@@ -18,8 +18,8 @@ void MeteringEngine::prepare (double newSampleRate, const ChannelMap& map, const
     const auto measured = std::min (map.mainChannels.size(), static_cast<size_t> (std::max (map.mainChannelCount, 0)));
     const std::vector<int> mainChannels (map.mainChannels.begin(),
                                          map.mainChannels.begin() + static_cast<std::ptrdiff_t> (measured));
-    inputLoudness.prepare (sampleRate, mainChannels, weights);
-    outputLoudness.prepare (sampleRate, mainChannels, weights);
+    inputLoudness.prepare (sampleRate, mainChannels, weights, LoudnessMeter::Readings::shortTermOnly);
+    outputLoudness.prepare (sampleRate, mainChannels, weights, LoudnessMeter::Readings::gated);
 
     truePeakMeter.prepare (sampleRate, map.totalChannels);
     readouts.prepare (sampleRate, groups);
