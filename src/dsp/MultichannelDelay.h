@@ -34,7 +34,6 @@ public:
     // The history of every channel, oldest first, in a copy the caller may overwrite.
     juce::AudioBuffer<double>& inOrder() noexcept;
 
-    int getLength() const noexcept { return length; }
     int getNumChannels() const noexcept { return history.getNumChannels(); }
 
 private:
