@@ -24,3 +24,12 @@ inline double processBiquad (const BiquadCoefficients& c, BiquadHistory& h, doub
     h.y1 = out;
     return out;
 }
+
+// Second-order filter in transposed direct form II: coefficients with a0
+// divided out, and its two states (the K-weighting filter's stages, which the
+// wide loudness kernel runs side by side).
+struct TransposedBiquad
+{
+    double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
+    double s1 = 0.0, s2 = 0.0;
+};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "dsp/simd/LoudnessKernels.h"
+#include "dsp/Biquad.h"
 
 // The K-weighting pre-filter of loudness measurement: a high shelf of about
 // +4 dB above 1.7 kHz followed by a 38 Hz high-pass, both designed from the
@@ -26,9 +26,6 @@ public:
     double processSample (double x) noexcept { return highPass.processSample (shelf.processSample (x)); }
 
     void reset() noexcept;
-
-    const Stage& getShelf() const noexcept { return shelf; }
-    const Stage& getHighPass() const noexcept { return highPass; }
 
     // For kernels that run several filters side by side.
     Stage& getShelfForProcessing() noexcept { return shelf; }

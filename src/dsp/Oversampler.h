@@ -27,7 +27,6 @@ public:
     int getLatencySamples() const noexcept { return latencySamples; }
     double getOversampledRate() const noexcept { return oversampledRate; }
     int getNumChannels() const noexcept { return numChannels; }
-    int getBlockSize() const noexcept { return blockSize; }
 
     juce::AudioBuffer<double>& getOversampledBuffer() noexcept { return buffer8x; }
     const juce::AudioBuffer<double>& getOversampledBuffer() const noexcept { return buffer8x; }

@@ -32,7 +32,6 @@ public:
     int getNumChannels() const noexcept { return numChannels; }
     // The inner loops chosen by the last prepare.
     KernelChoice::Level getKernelLevel() const noexcept { return level; }
-    const std::vector<double>& getCoefficients() const noexcept { return coefficients; }
 
     // Low-rate samples (inputs up, outputs down) handled per chunk.
     static constexpr int chunkSize = 128;

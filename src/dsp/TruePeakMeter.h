@@ -27,7 +27,6 @@ public:
     void reset() noexcept;
 
     int getOversamplingFactor() const noexcept { return factor; }
-    int getTapsPerPhase() const noexcept { return tapsPerPhase; }
     int getTotalTaps() const noexcept { return factor * tapsPerPhase; }
     // The interpolation loop chosen by the last prepare.
     KernelChoice::Level getKernelLevel() const noexcept { return level; }

@@ -30,14 +30,6 @@ juce::String channelFormatName (PluginProcessor& processor)
     return processor.getChannelFormatName();
 }
 
-float loudnessDifference (float inputLufs, float outputLufs) noexcept
-{
-    constexpr float noMeasurement = -100.0f;
-    if (! (inputLufs > noMeasurement) || ! (outputLufs > noMeasurement))
-        return std::numeric_limits<float>::quiet_NaN();
-    return inputLufs - outputLufs;
-}
-
 ReadoutSnapshot makeReadoutSnapshot (const MeterReadings& readings, bool matchEngaged)
 {
     const auto& s = readings.snapshot;
@@ -58,7 +50,7 @@ ReadoutSnapshot makeReadoutSnapshot (const MeterReadings& readings, bool matchEn
     r.loudnessValid = s.loudnessValid;
     r.matchEngaged = matchEngaged;
 
-    const float difference = loudnessDifference (readings.inputShortTermLufs, readings.outputShortTermLufs);
+    const float difference = readings.loudnessDifference();
     if (! matchEngaged)
         r.setMatchValue (difference);
     else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/LoudnessMeter.h"
 #include "dsp/MeterSnapshot.h"
 #include "editor/ReadoutSnapshot.h"
 
@@ -13,9 +14,15 @@ struct MeterReadings
 {
     MeterSnapshot snapshot;
     float trimValue = 0.0f; // Trim in dB of attenuation
-    float inputShortTermLufs = -100.0f; // 3-second loudness, -100 or lower: none
-    float outputShortTermLufs = -100.0f;
+    float inputShortTermLufs = LoudnessMeter::noLoudness; // 3-second loudness
+    float outputShortTermLufs = LoudnessMeter::noLoudness;
     float capturedDifferenceDb = 0.0f; // what MATCH captured when it was engaged
+
+    // Input minus output 3-second loudness, NaN when either has no measurement.
+    float loudnessDifference() const noexcept
+    {
+        return LoudnessMeter::difference (inputShortTermLufs, outputShortTermLufs);
+    }
 };
 
 namespace MeterRefresh
@@ -28,9 +35,6 @@ bool takeMatchCancelled (PluginProcessor& processor);
 
 // The display name of the current main input layout.
 juce::String channelFormatName (PluginProcessor& processor);
-
-// Input minus output 3-second loudness, NaN when either has no measurement.
-float loudnessDifference (float inputLufs, float outputLufs) noexcept;
 
 // The readout panel's record: the meter values, the negated Trim and the
 // MATCH/DRIFT value (what MATCH would capture now, or the drift while it is

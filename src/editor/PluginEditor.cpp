@@ -315,8 +315,7 @@ void PluginEditor::refreshMeters()
     const bool matchEngaged = match != nullptr && match->getValue() > 0.5f;
     const auto record = MeterRefresh::makeReadoutSnapshot (readings, matchEngaged);
 
-    if (matchEngaged && ! lastMatchEngaged
-        && std::isfinite (MeterRefresh::loudnessDifference (readings.inputShortTermLufs, readings.outputShortTermLufs)))
+    if (matchEngaged && ! lastMatchEngaged && std::isfinite (readings.loudnessDifference()))
         readoutPanel.startHold();
     lastMatchEngaged = matchEngaged;
 

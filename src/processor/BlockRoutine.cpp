@@ -239,7 +239,7 @@ void PluginProcessor::processSlice (juce::AudioBuffer<double>& buffer)
     }
 
     recentInput.push (buffer, ins, numSamples);
-    bypassDelayLine.record (buffer, ins, numSamples);
+    bypassDelayLine.push (buffer, ins, numSamples);
 
     runClipChain (buffer, numSamples);
     applyCeiling (buffer, numSamples, ins);

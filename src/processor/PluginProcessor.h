@@ -7,14 +7,13 @@
 #include <functional>
 #include <vector>
 
-#include "dsp/BypassDelayLine.h"
 #include "dsp/ChannelMap.h"
 #include "dsp/ClipperEngine.h"
 #include "dsp/DryDelayLine.h"
 #include "dsp/MeterSnapshot.h"
 #include "dsp/MeteringEngine.h"
+#include "dsp/MultichannelDelay.h"
 #include "dsp/Oversampler.h"
-#include "dsp/RecentInput.h"
 #include "processor/ABStateSlots.h"
 #include "processor/Identifiers.h"
 #include "processor/ParameterRanges.h"
@@ -107,8 +106,8 @@ public:
     ClipperEngine clipperEngine;
     MeteringEngine meteringEngine;
     DryDelayLine dryDelayLine;
-    BypassDelayLine bypassDelayLine;
-    RecentInput recentInput;
+    MultichannelDelay bypassDelayLine; // every input channel by the latency, fed on every block
+    MultichannelDelay recentInput; // the latest input, for resumeProcessedPath
     bool wasBypassed = false;
 
     // Written only by prepareToPlay; the flags are read by the editor.

@@ -133,8 +133,6 @@ TEST (Oversampler, TablesSumToOneAndPhasesSplitTheGain)
     EXPECT_EQ (oversampler.getStage (1).getTapCount(), 65);
     EXPECT_EQ (oversampler.getStage (2).getTapCount(), 49);
     EXPECT_EQ (oversampler.getStage (3).getTapCount(), 33);
-    EXPECT_EQ (oversampler.getStage (1).getCoefficients().front(), Oversampler::stage1Taps[0]);
-    EXPECT_EQ (oversampler.getStage (3).getCoefficients().back(), Oversampler::stage3Taps[32]);
 }
 
 TEST (Oversampler, PrepareSizesEverythingAndLatencyIsThree)

@@ -1,12 +1,6 @@
 #pragma once
 
-// One stage of the K-weighting filter in transposed direct form II:
-// coefficients with a0 divided out, and its two states.
-struct TransposedBiquad
-{
-    double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
-    double s1 = 0.0, s2 = 0.0;
-};
+#include "dsp/Biquad.h"
 
 // The loudness meter's per-sample work as a plain function, so that the
 // metering engine can take the AVX2 version at prepare time.

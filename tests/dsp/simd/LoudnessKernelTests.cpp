@@ -5,6 +5,7 @@
 #include "dsp/ChannelMap.h"
 #include "dsp/KWeightingFilter.h"
 #include "dsp/MeteringEngine.h"
+#include "dsp/simd/LoudnessKernels.h"
 #include "support/WideKernelTestSupport.h"
 
 using namespace WideKernelTestSupport;
@@ -13,8 +14,8 @@ using namespace WideKernelTestSupport;
 // processSample over stretches of odd lengths. The 38 Hz high-pass keeps
 // states far larger than its output, so a last-bit difference of a fused
 // multiply-add shows as up to about 1e-11 of a short stretch's small sum; the
-// states stay within 1e-12 and the whole signal's energy within 1e-12 of
-// itself, which moves a loudness reading by less than 1e-11 LU.
+// states (seen in what the filters give next) stay within 1e-12 and the whole
+// signal's energy within 1e-12 of itself, which moves a loudness reading by less than 1e-11 LU.
 TEST (LoudnessKernels, WideSumsEqualEachFiltersOwnForEveryChannelCount)
 {
     if (! wideKernelsAvailable())
@@ -58,10 +59,11 @@ TEST (LoudnessKernels, WideSumsEqualEachFiltersOwnForEveryChannelCount)
                 }
                 wideTotal[static_cast<size_t> (c)] += sums[static_cast<size_t> (c)];
                 plainTotal[static_cast<size_t> (c)] += sum;
-                const auto& a = wide[static_cast<size_t> (c)].getHighPass();
-                const auto& b = plain[static_cast<size_t> (c)].getHighPass();
-                EXPECT_NEAR (a.s1, b.s1, 1.0e-12);
-                EXPECT_NEAR (a.s2, b.s2, 1.0e-12);
+                // The states the wide kernel wrote back ring on in copies of both.
+                auto wideProbe = wide[static_cast<size_t> (c)];
+                auto plainProbe = plain[static_cast<size_t> (c)];
+                for (int i = 0; i < 2; ++i)
+                    EXPECT_NEAR (wideProbe.processSample (0.0), plainProbe.processSample (0.0), 1.0e-12);
             }
             start += n;
         }
