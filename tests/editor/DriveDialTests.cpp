@@ -169,7 +169,7 @@ TEST_F (DriveDialTest, EveryWheelStepMovesDriveWhereTheSkewMakesItSmallerThanThe
     // One notch of a wheel as X11 reports it, and a trackpad's fine step.
     for (const float notch : { 50.0f / 256.0f, 0.01f })
     {
-        drive->setValueNotifyingHost (0.0f);
+        setNormalised (0.0f);
         float before = dial.getDriveDb();
         for (int step = 0; step < 20; ++step)
         {
@@ -183,7 +183,7 @@ TEST_F (DriveDialTest, EveryWheelStepMovesDriveWhereTheSkewMakesItSmallerThanThe
         }
 
         // All the way down from the top, one lower value per step.
-        drive->setValueNotifyingHost (1.0f);
+        setNormalised (1.0f);
         before = dial.getDriveDb();
         int steps = 0;
         while (before > 0.0f && steps < 2000)

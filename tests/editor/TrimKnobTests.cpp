@@ -9,6 +9,7 @@
 #include "processor/Identifiers.h"
 #include "processor/PluginProcessor.h"
 #include "editor/WidgetTestSupport.h"
+#include "support/ProcessorParameters.h"
 #include "theme/ThemeTestSupport.h"
 
 using namespace ThemeTestSupport;
@@ -25,7 +26,7 @@ class TrimKnobTest : public ::testing::Test
 protected:
     TrimKnobTest() { knob.setBounds (0, 0, 56, 56); }
 
-    void setTrim (float dB) { trim->setValueNotifyingHost (trim->convertTo0to1 (dB)); }
+    void setTrim (float dB) { setParameter (*trim, dB); }
 
     void drag (juce::ModifierKeys mods, juce::Point<int> by)
     {
@@ -49,7 +50,7 @@ struct FreeTrimKnob
     explicit FreeTrimKnob (float dB)
     {
         knob.setSize (56, 56);
-        parameter.setValueNotifyingHost (parameter.convertTo0to1 (dB));
+        setParameter (parameter, dB);
     }
 
     juce::Image render (float scale)
