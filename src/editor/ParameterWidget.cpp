@@ -79,7 +79,7 @@ void ParameterWidget::setValueFromEditor (float plainValue)
 
 void ParameterWidget::startDrag (juce::Point<int> position, float anchorValue)
 {
-    // A second press before the release (another button) stays in the one gesture.
+    // A press that arrives before the last one was released stays in its gesture.
     if (! dragging)
     {
         dragging = true;
