@@ -57,13 +57,6 @@ DriveDial::DriveDial (PhosphorTheme* themeToUse, juce::RangedAudioParameter* dri
     attachToParameter();
 }
 
-DriveDial::~DriveDial()
-{
-    // A drag cut short by the editor closing still ends its gesture for the host.
-    if (attachment != nullptr && dragGestureOpen)
-        attachment->endGesture();
-}
-
 //==============================================================================
 bool DriveDial::setSignalLevel (float dB)
 {
@@ -104,25 +97,13 @@ float DriveDial::getDriveDb() const
     return normalisedToDb (getNormalisedValue());
 }
 
-void DriveDial::setDbValue (float dB)
-{
-    if (attachment == nullptr)
-        return;
-
-    // Inside a drag every change belongs to the drag's gesture.
-    if (dragGestureOpen)
-        attachment->setValueAsPartOfGesture (dB);
-    else
-        attachment->setValueAsCompleteGesture (dB);
-}
-
 void DriveDial::setDriveDb (float dB)
 {
     if (parameter == nullptr)
         return;
 
     const auto& range = parameter->getNormalisableRange();
-    setDbValue (range.snapToLegalValue (juce::jlimit (range.start, range.end, dB)));
+    setValueFromEditor (range.snapToLegalValue (juce::jlimit (range.start, range.end, dB)));
 }
 
 //==============================================================================
@@ -360,15 +341,9 @@ void DriveDial::mouseExit (const juce::MouseEvent&)
 
 void DriveDial::mouseDown (const juce::MouseEvent& event)
 {
-    if (attachment != nullptr && ! dragGestureOpen)
-    {
-        attachment->beginGesture();
-        dragGestureOpen = true;
-    }
-
-    dragStartValue = getNormalisedValue();
+    // The dial drags in normalised units.
+    startDrag (event.getPosition(), getNormalisedValue());
     dragStartDb = getDriveDb();
-    dragStartY = event.getPosition().y;
 
     holding = event.mods.isShiftDown() && event.mods.isLeftButtonDown();
     if (holding && onShiftDragStart)
@@ -379,9 +354,9 @@ void DriveDial::mouseDrag (const juce::MouseEvent& event)
 {
     const bool fine = event.mods.isCtrlDown() || event.mods.isRightButtonDown();
     const float factor = fine ? 0.1f : 1.0f;
-    const float n = dragStartValue + (float) (dragStartY - event.getPosition().y) * 0.005f * factor;
+    const float n = getDragStartValue() + (float) (getDragStartPosition().y - event.getPosition().y) * 0.005f * factor;
 
-    setDbValue (normalisedToDb (n));
+    setValueFromEditor (normalisedToDb (n));
 
     if (holding && onShiftDragDelta)
         onShiftDragDelta (getDriveDb() - dragStartDb);
@@ -396,36 +371,25 @@ void DriveDial::mouseUp (const juce::MouseEvent&)
         holding = false;
     }
 
-    if (attachment != nullptr && dragGestureOpen)
-    {
-        dragGestureOpen = false;
-        attachment->endGesture();
-    }
+    endDrag();
 }
 
 void DriveDial::mouseDoubleClick (const juce::MouseEvent& event)
 {
-    setDbValue (0.0f);
+    setValueFromEditor (0.0f);
 
     // Should the double-click arrive while the button is still held, the rest
     // of that press continues from the reset value instead of undoing it.
-    if (dragGestureOpen)
-    {
-        dragStartValue = getNormalisedValue();
-        dragStartY = event.getPosition().y;
-        if (holding && onShiftDragDelta)
-            onShiftDragDelta (getDriveDb() - dragStartDb);
-    }
+    restartDrag (event.getPosition(), getNormalisedValue());
+    if (isDragging() && holding && onShiftDragDelta)
+        onShiftDragDelta (getDriveDb() - dragStartDb);
 }
 
 void DriveDial::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
 {
-    if (event.mods.isAnyMouseButtonDown())
-        return;
-
-    const float dy = wheel.isReversed ? -wheel.deltaY : wheel.deltaY;
+    const float dy = wheelStep (event, wheel);
     if (dy == 0.0f)
         return;
 
-    setDbValue (wheelStepValue (getDriveDb(), normalisedToDb (getNormalisedValue() + dy * 0.04f), dy));
+    setValueFromEditor (wheelStepValue (getDriveDb(), normalisedToDb (getNormalisedValue() + dy * 0.04f), dy));
 }

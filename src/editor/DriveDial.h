@@ -19,7 +19,6 @@ class DriveDial : public ParameterWidget
 {
 public:
     DriveDial (PhosphorTheme* theme, juce::RangedAudioParameter* drive);
-    ~DriveDial() override;
 
     std::function<void()> onShiftDragStart;
     std::function<void (float deltaDb)> onShiftDragDelta; // DRIVE change since the drag began
@@ -40,9 +39,6 @@ public:
     // Sets DRIVE (the editor's arrow keys): one complete gesture, or a step
     // of the drag gesture in progress, so the host never sees nested gestures.
     void setDriveDb (float dB);
-
-    // True between a mouse-down on the dial and the next mouse-up.
-    bool isDragging() const noexcept { return dragGestureOpen; }
 
     // The hover text of the zone under a design point (empty outside all zones).
     juce::String hoverTextAt (juce::Point<int> designPoint) const;
@@ -83,11 +79,8 @@ private:
     float signalLevelDb = -140.0f;
     float clipActivityDb = 0.0f;
 
-    float dragStartValue = 0.0f;
-    float dragStartDb = 0.0f;
-    int dragStartY = 0;
+    float dragStartDb = 0.0f; // where a Shift-drag's DRIVE change counts from
     bool holding = false;
-    bool dragGestureOpen = false;
 
     GlowCache signalArcGlow;
     GlowCache clipRingGlow;
@@ -97,7 +90,6 @@ private:
 
     float getNormalisedValue() const;
     float normalisedToDb (float normalised) const;
-    void setDbValue (float dB);
 
     void drawSignalTrack (juce::Graphics& g);
     void drawSignalArc (juce::Graphics& g);

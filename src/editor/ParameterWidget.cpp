@@ -13,6 +13,9 @@ ParameterWidget::ParameterWidget (PhosphorTheme* themeToUse, juce::RangedAudioPa
 
 ParameterWidget::~ParameterWidget()
 {
+    if (attachment != nullptr && gestureDepth > 0)
+        attachment->endGesture();
+
     theme->removeListener (this);
 }
 
@@ -49,4 +52,66 @@ float ParameterWidget::wheelStepValue (float current, float proposed, float dire
     if (snapped != current || ! (range.interval > 0.0f) || direction == 0.0f)
         return snapped;
     return legal (current + std::copysign (range.interval, direction));
+}
+
+void ParameterWidget::beginGesture()
+{
+    if (attachment != nullptr && gestureDepth++ == 0)
+        attachment->beginGesture();
+}
+
+void ParameterWidget::endGesture()
+{
+    if (attachment != nullptr && gestureDepth > 0 && --gestureDepth == 0)
+        attachment->endGesture();
+}
+
+void ParameterWidget::setValueFromEditor (float plainValue)
+{
+    if (attachment == nullptr)
+        return;
+
+    if (gestureDepth > 0)
+        attachment->setValueAsPartOfGesture (plainValue);
+    else
+        attachment->setValueAsCompleteGesture (plainValue);
+}
+
+void ParameterWidget::startDrag (juce::Point<int> position, float anchorValue)
+{
+    // A press that arrives before the last one was released stays in its gesture.
+    if (! dragging)
+    {
+        dragging = true;
+        beginGesture();
+    }
+
+    dragStartPosition = position;
+    dragStartValue = anchorValue;
+}
+
+void ParameterWidget::restartDrag (juce::Point<int> position, float anchorValue)
+{
+    if (! dragging)
+        return;
+
+    dragStartPosition = position;
+    dragStartValue = anchorValue;
+}
+
+void ParameterWidget::endDrag()
+{
+    if (! dragging)
+        return;
+
+    dragging = false;
+    endGesture();
+}
+
+float ParameterWidget::wheelStep (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel) noexcept
+{
+    if (event.mods.isAnyMouseButtonDown())
+        return 0.0f;
+
+    return wheel.isReversed ? -wheel.deltaY : wheel.deltaY;
 }

@@ -37,13 +37,6 @@ TrimKnob::TrimKnob (PhosphorTheme* themeToUse, juce::RangedAudioParameter* trim)
     });
 }
 
-TrimKnob::~TrimKnob()
-{
-    // A gesture left open (the knob destroyed mid-drag) is closed for the host.
-    if (attachment != nullptr && gestureDepth > 0)
-        attachment->endGesture();
-}
-
 float TrimKnob::getPlainValue() const
 {
     if (parameter == nullptr)
@@ -51,37 +44,6 @@ float TrimKnob::getPlainValue() const
 
     const auto& range = parameter->getNormalisableRange();
     return range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter->getValue())));
-}
-
-//==============================================================================
-void TrimKnob::beginGesture()
-{
-    if (attachment != nullptr && gestureDepth++ == 0)
-        attachment->beginGesture();
-}
-
-void TrimKnob::endGesture()
-{
-    if (attachment != nullptr && gestureDepth > 0 && --gestureDepth == 0)
-        attachment->endGesture();
-}
-
-void TrimKnob::setValueAsPartOfGesture (float trimDb)
-{
-    if (attachment == nullptr)
-        return;
-
-    if (gestureDepth > 0)
-        attachment->setValueAsPartOfGesture (trimDb);
-    else
-        attachment->setValueAsCompleteGesture (trimDb);
-}
-
-void TrimKnob::setValueAsCompleteGesture (float trimDb)
-{
-    // Both paths send one begin and one end at most: either the gesture that
-    // is open takes the value, or the value is a gesture of its own.
-    setValueAsPartOfGesture (trimDb);
 }
 
 float TrimKnob::pointerAngle (float trimDb) noexcept
@@ -139,15 +101,7 @@ void TrimKnob::mouseExit (const juce::MouseEvent&)
 
 void TrimKnob::mouseDown (const juce::MouseEvent& event)
 {
-    if (! dragGestureOpen)
-    {
-        beginGesture();
-        dragGestureOpen = true;
-    }
-
-    dragStartTrim = getPlainValue();
-    dragStartX = event.getPosition().x;
-    dragStartY = event.getPosition().y;
+    startDrag (event.getPosition(), getPlainValue());
 }
 
 void TrimKnob::mouseDrag (const juce::MouseEvent& event)
@@ -155,45 +109,34 @@ void TrimKnob::mouseDrag (const juce::MouseEvent& event)
     const bool fine = event.mods.isShiftDown() || event.mods.isRightButtonDown();
     const float factor = fine ? 0.1f : 1.0f;
     const auto p = event.getPosition();
-    const float moved = (float) ((p.x - dragStartX) + (dragStartY - p.y));
-    const float t = dragStartTrim - moved * 0.3f * factor;
+    const auto start = getDragStartPosition();
+    const float moved = (float) ((p.x - start.x) + (start.y - p.y));
+    const float t = getDragStartValue() - moved * 0.3f * factor;
 
-    setValueAsPartOfGesture (juce::jlimit (0.0f, maximumTrimDb, t));
+    setValueFromEditor (juce::jlimit (0.0f, maximumTrimDb, t));
 }
 
 void TrimKnob::mouseUp (const juce::MouseEvent&)
 {
-    if (dragGestureOpen)
-    {
-        dragGestureOpen = false;
-        endGesture();
-    }
+    endDrag();
 }
 
 void TrimKnob::mouseDoubleClick (const juce::MouseEvent& event)
 {
-    setValueAsCompleteGesture (0.0f);
+    setValueFromEditor (0.0f);
 
     // A double-click that arrives while the button is still held: the rest of
     // the press continues from 0 dB instead of undoing the reset.
-    if (dragGestureOpen)
-    {
-        dragStartTrim = getPlainValue();
-        dragStartX = event.getPosition().x;
-        dragStartY = event.getPosition().y;
-    }
+    restartDrag (event.getPosition(), getPlainValue());
 }
 
 void TrimKnob::mouseWheelMove (const juce::MouseEvent& event, const juce::MouseWheelDetails& wheel)
 {
-    if (event.mods.isAnyMouseButtonDown())
-        return;
-
-    const float dy = wheel.isReversed ? -wheel.deltaY : wheel.deltaY;
+    const float dy = wheelStep (event, wheel);
     if (dy == 0.0f)
         return;
 
     // Wheel up lowers the attenuation.
     const float current = getPlainValue();
-    setValueAsCompleteGesture (wheelStepValue (current, juce::jlimit (0.0f, maximumTrimDb, current - dy * 4.5f), -dy));
+    setValueFromEditor (wheelStepValue (current, juce::jlimit (0.0f, maximumTrimDb, current - dy * 4.5f), -dy));
 }

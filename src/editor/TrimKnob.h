@@ -18,7 +18,6 @@ class TrimKnob : public ParameterWidget
 {
 public:
     TrimKnob (PhosphorTheme* theme, juce::RangedAudioParameter* trim);
-    ~TrimKnob() override;
 
     std::function<void (float trimDb)> onValueChanged; // the parameter's value reached the knob
     std::function<void (const juce::String&)> onHoverText;
@@ -26,14 +25,14 @@ public:
     // Trim in dB of attenuation, read from the parameter.
     float getPlainValue() const;
 
-    // Gestures on Trim. Begin and end pair up (nested begins are counted and
-    // only the outermost reaches the host); a complete-gesture value set
-    // while a gesture is open becomes a step of that gesture.
-    void beginGesture();
-    void setValueAsPartOfGesture (float trimDb);
-    void endGesture();
-    void setValueAsCompleteGesture (float trimDb);
-    bool isGestureOpen() const noexcept { return gestureDepth > 0; }
+    // Gestures on Trim, for the DRIVE dial's Shift-drag too. Begin and end
+    // pair up (nested begins are counted and only the outermost reaches the
+    // host); a complete-gesture value set while a gesture is open becomes a
+    // step of that gesture.
+    using ParameterWidget::beginGesture;
+    using ParameterWidget::endGesture;
+    void setValueAsPartOfGesture (float trimDb) { setValueFromEditor (trimDb); }
+    void setValueAsCompleteGesture (float trimDb) { setValueFromEditor (trimDb); }
 
     // Pointer angle in degrees (0 at twelve o'clock, clockwise) for a Trim
     // value: +150 for no attenuation, -150 for 30 dB.
@@ -51,11 +50,5 @@ public:
     static constexpr float maximumTrimDb = ParameterRanges::trim.maximum;
 
 private:
-    float dragStartTrim = 0.0f;
-    int dragStartX = 0;
-    int dragStartY = 0;
-    bool dragGestureOpen = false;
-    int gestureDepth = 0;
-
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TrimKnob)
 };

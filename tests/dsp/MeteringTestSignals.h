@@ -12,7 +12,7 @@
 
 namespace MeteringTestSignals
 {
-constexpr double pi = 3.141592653589793238462643383279502884;
+constexpr double pi = juce::MathConstants<double>::pi;
 
 // A stretch of a steady sine at a peak level in dBFS.
 struct SineSegment

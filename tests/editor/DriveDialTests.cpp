@@ -1,5 +1,6 @@
-// The DRIVE dial: drag, Shift-drag and wheel arithmetic, gesture pairing,
-// hover zones, readout tolerances and what the arcs look like.
+// The DRIVE dial: drag, Shift-drag and wheel arithmetic, hover zones,
+// readout tolerances and what the arcs look like (its gesture pairing is in
+// ParameterWidgetTests, beside TRIM's).
 
 #include <gtest/gtest.h>
 
@@ -169,7 +170,7 @@ TEST_F (DriveDialTest, EveryWheelStepMovesDriveWhereTheSkewMakesItSmallerThanThe
     // One notch of a wheel as X11 reports it, and a trackpad's fine step.
     for (const float notch : { 50.0f / 256.0f, 0.01f })
     {
-        drive->setValueNotifyingHost (0.0f);
+        setNormalised (0.0f);
         float before = dial.getDriveDb();
         for (int step = 0; step < 20; ++step)
         {
@@ -183,7 +184,7 @@ TEST_F (DriveDialTest, EveryWheelStepMovesDriveWhereTheSkewMakesItSmallerThanThe
         }
 
         // All the way down from the top, one lower value per step.
-        drive->setValueNotifyingHost (1.0f);
+        setNormalised (1.0f);
         before = dial.getDriveDb();
         int steps = 0;
         while (before > 0.0f && steps < 2000)
@@ -221,60 +222,6 @@ TEST_F (DriveDialTest, DoubleClickResetsDriveToZero)
     EXPECT_EQ (DriveDial::formatDrive (dial.getDriveDb()), "+0.0");
     EXPECT_EQ (DriveDial::formatDrive (2.5f), "+2.5");
     EXPECT_EQ (DriveDial::formatDrive (18.0f), "+18.0");
-}
-
-TEST_F (DriveDialTest, EveryEditReachesTheHostAsBeginEndPairsNeverNested)
-{
-    struct Case
-    {
-        const char* what;
-        std::function<void()> act;
-        const char* expected;
-    };
-    const Case cases[] = {
-        { "drag", [&] { drag (left, 150, { 140, 130, 120 }); }, "begin end" },
-        { "wheel step", [&] { dial.mouseWheelMove (mouseAt (dial, { 200, 150 }), wheelOf (0.5f)); }, "begin end" },
-        { "double-click as the framework orders it",
-          [&] { doubleClickAsTheFrameworkOrdersIt (dial, { 200, 150 }); },
-          "begin end begin end begin end" },
-        { "double-click arriving while the button is held",
-          [&] {
-              dial.mouseDown (mouseAt (dial, { 200, 150 }, left, 2));
-              dial.mouseDoubleClick (mouseAt (dial, { 200, 150 }, left, 2));
-              dial.mouseDrag (mouseAt (dial, { 200, 150 }, left, 2));
-              dial.mouseUp (mouseAt (dial, { 200, 150 }, left, 2));
-          },
-          "begin end" },
-        { "arrow-key step during a drag",
-          [&] {
-              dial.mouseDown (mouseAt (dial, { 200, 150 }, left));
-              dial.mouseDrag (mouseAt (dial, { 200, 140 }, left));
-              dial.setDriveDb (dial.getDriveDb() + 1.0f);
-              dial.mouseDrag (mouseAt (dial, { 200, 130 }, left));
-              dial.mouseUp (mouseAt (dial, { 200, 130 }, left));
-          },
-          "begin end" },
-        { "arrow-key step alone", [&] { dial.setDriveDb (dial.getDriveDb() + 1.0f); }, "begin end" },
-    };
-
-    for (const auto& c : cases)
-    {
-        setNormalised (0.5f);
-        gestures.events.clear();
-        c.act();
-        EXPECT_EQ (gestures.sequence(), c.expected) << c.what;
-        EXPECT_FALSE (dial.isDragging()) << c.what;
-    }
-}
-
-TEST_F (DriveDialTest, ADoubleClickDuringAPressIsNotUndoneByTheRestOfThePress)
-{
-    setNormalised (0.6f);
-    dial.mouseDown (mouseAt (dial, { 200, 150 }, left, 2));
-    dial.mouseDoubleClick (mouseAt (dial, { 200, 150 }, left, 2));
-    dial.mouseDrag (mouseAt (dial, { 200, 150 }, left, 2));
-    dial.mouseUp (mouseAt (dial, { 200, 150 }, left, 2));
-    EXPECT_FLOAT_EQ (dial.getDriveDb(), 0.0f);
 }
 
 TEST_F (DriveDialTest, HoverZonesFollowDistanceAndAngleFromTheCentre)

@@ -9,6 +9,7 @@
 #include "processor/Identifiers.h"
 #include "processor/PluginProcessor.h"
 #include "editor/WidgetTestSupport.h"
+#include "support/ProcessorParameters.h"
 #include "theme/ThemeTestSupport.h"
 
 using namespace ThemeTestSupport;
@@ -33,7 +34,7 @@ protected:
         selector.onFlavorClicked = [this] (int from, int to) { calls.add ("clicked " + juce::String (from) + " " + juce::String (to)); };
     }
 
-    void setFlavor (int index) { flavor->setValueNotifyingHost (flavor->convertTo0to1 ((float) index)); }
+    void setFlavor (int index) { setParameter (*flavor, (float) index); }
 
     juce::Image render (float scale)
     {

@@ -32,7 +32,7 @@ struct MeterRefreshTest : EditorFixture
 
     void setMatch (bool on)
     {
-        parameterOf (*processor, matchParamId).setValueNotifyingHost (on ? 1.0f : 0.0f);
+        setParameter (*processor, matchParamId, on ? 1.0f : 0.0f);
     }
 };
 } // namespace
@@ -308,7 +308,7 @@ TEST_F (MeterRefreshTest, ArrowKeysStepDriveAndFlavourInOneGestureEach)
 
     for (const auto& c : cases)
     {
-        setPlainValue (*processor, c.parameterId, c.before);
+        setParameter (*processor, c.parameterId, c.before);
         host.events.clear();
 
         EXPECT_TRUE (e.keyPressed (juce::KeyPress (c.key, c.mods, 0)));
@@ -320,7 +320,7 @@ TEST_F (MeterRefreshTest, ArrowKeysStepDriveAndFlavourInOneGestureEach)
     }
 
     // Any other key is passed on and changes nothing.
-    setPlainValue (*processor, driveParamId, 4.0f);
+    setParameter (*processor, driveParamId, 4.0f);
     host.events.clear();
     for (const auto& key : { juce::KeyPress ('a'), juce::KeyPress (juce::KeyPress::pageUpKey),
                              juce::KeyPress (juce::KeyPress::returnKey) })
@@ -333,7 +333,7 @@ TEST_F (MeterRefreshTest, ArrowKeyDuringADragAndADoubleClickNeverNestGestures)
 {
     auto& e = openFedEditor();
     auto& dial = e.driveDial;
-    setPlainValue (*processor, driveParamId, 5.0f);
+    setParameter (*processor, driveParamId, 5.0f);
     host.events.clear();
 
     // An arrow key while the mouse is held on the dial.
@@ -352,7 +352,7 @@ TEST_F (MeterRefreshTest, ArrowKeyDuringADragAndADoubleClickNeverNestGestures)
 
     // The same on the TRIM knob, and a Shift-drag on DRIVE that carries TRIM.
     auto& knob = e.readoutPanel.getTrimKnob();
-    setPlainValue (*processor, trimParamId, 9.0f);
+    setParameter (*processor, trimParamId, 9.0f);
     knob.mouseDown (dialEvent (knob, { 28.0f, 28.0f }, 1));
     knob.mouseUp (dialEvent (knob, { 28.0f, 28.0f }, 1));
     knob.mouseDown (dialEvent (knob, { 28.0f, 28.0f }, 2));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/PluginEditorTestSupport.h"
+#include "editor/WidgetTestSupport.h"
 
 using namespace EditorTestSupport;
 
@@ -49,15 +50,37 @@ TEST_F (EditorLifecycleTest, OpenCloseManyTimesThroughTheHostPath)
     processor.reset(); // right after the last close
 }
 
+// Every other round closes in the middle of a Shift-drag on DRIVE, which
+// holds TRIM's gesture open too: by the time the processor goes, the host has
+// seen every gesture end, once.
 TEST_F (EditorLifecycleTest, ProcessorDestroyedRightAfterEachClose)
 {
+    const juce::ModifierKeys shiftLeft { juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier };
+
     for (int round = 0; round < 10; ++round)
     {
+        HostRecorder host;
         auto processor = std::make_unique<PluginProcessor>();
+        processor->addListener (&host);
         std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditorIfNeeded());
-        exercise (*static_cast<PluginEditor*> (editor.get()));
+        auto* pluginEditor = dynamic_cast<PluginEditor*> (editor.get());
+        ASSERT_NE (pluginEditor, nullptr);
+        exercise (*pluginEditor);
+
+        if (round % 2 == 1)
+        {
+            auto& dial = pluginEditor->driveDial;
+            dial.mouseDown (WidgetTestSupport::mouseAt (dial, { 200, 150 }, shiftLeft));
+            dial.mouseDrag (WidgetTestSupport::mouseAt (dial, { 200, 120 }, shiftLeft));
+            ASSERT_FALSE (host.allClosed()) << "round " << round;
+        }
+
         processor->editorBeingDeleted (editor.get());
         editor.reset();
+        EXPECT_EQ (processor->getActiveEditor(), nullptr) << "round " << round;
+        EXPECT_TRUE (host.allClosed()) << "round " << round;
+        EXPECT_FALSE (host.nested) << "round " << round;
+        EXPECT_FALSE (host.unmatchedEnd) << "round " << round;
         processor.reset();
     }
 }

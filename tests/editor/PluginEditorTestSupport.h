@@ -208,6 +208,7 @@ inline float plainValue (PluginProcessor& processor, const juce::String& id)
     return p.convertFrom0to1 (p.getValue());
 }
 
+// The browser fixtures' older name for setParameter.
 inline void setPlainValue (PluginProcessor& processor, const juce::String& id, float value)
 {
     ::setParameter (processor, id, value);

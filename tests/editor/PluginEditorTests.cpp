@@ -137,7 +137,7 @@ TEST_F (PluginEditorTest, AaxFirstOpeningLoadsTheDefaultPreset)
 {
     processor->wrapperTypeName = "aax";
     dropExtraEntries();
-    setPlainValue (*processor, driveParamId, 9.0f);
+    setParameter (*processor, driveParamId, 9.0f);
 
     // The Default preset was written by the processor's own load at drive 0.
     auto& e = openEditor();
@@ -158,7 +158,7 @@ TEST_F (PluginEditorTest, DefaultPresetIsNotLoadedOutsideAaxOrOnAStateWithEntrie
         processor->wrapperTypeName = c.wrapper;
         if (c.dropEntries)
             dropExtraEntries();
-        setPlainValue (*processor, driveParamId, 9.0f);
+        setParameter (*processor, driveParamId, 9.0f);
 
         openEditor();
         EXPECT_FLOAT_EQ (plainValue (*processor, driveParamId), 9.0f) << c.wrapper;
@@ -269,7 +269,7 @@ TEST_F (PluginEditorTest, ResetPillRaisesTheMeterResetRequest)
 TEST_F (PluginEditorTest, ShiftDragOnDriveMovesTrimByTheSameAmountInOneGesture)
 {
     auto& e = openEditor();
-    setPlainValue (*processor, trimParamId, 4.0f);
+    setParameter (*processor, trimParamId, 4.0f);
     host.events.clear();
 
     e.driveDial.onShiftDragStart();

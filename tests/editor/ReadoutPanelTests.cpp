@@ -11,6 +11,7 @@
 #include "processor/Identifiers.h"
 #include "processor/PluginProcessor.h"
 #include "editor/WidgetTestSupport.h"
+#include "support/ProcessorParameters.h"
 #include "theme/ThemeTestSupport.h"
 
 using namespace ThemeTestSupport;
@@ -43,7 +44,7 @@ struct PanelRig
 
     juce::RangedAudioParameter& trim() { return *processor.valueTreeState.getParameter (trimParamId); }
     float trimValue() { return processor.valueTreeState.getRawParameterValue (trimParamId)->load(); }
-    void setTrim (float dB) { trim().setValueNotifyingHost (trim().convertTo0to1 (dB)); }
+    void setTrim (float dB) { setParameter (trim(), dB); }
 
     juce::Image render (float scale)
     {

@@ -1,5 +1,6 @@
 // The TRIM knob: drag, wheel and double-click arithmetic, gesture pairing
-// with the DRIVE dial's Shift-drag, and its arc.
+// with the DRIVE dial's Shift-drag (the knob's own edits are paired in
+// ParameterWidgetTests, beside DRIVE's), and its arc.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include "processor/Identifiers.h"
 #include "processor/PluginProcessor.h"
 #include "editor/WidgetTestSupport.h"
+#include "support/ProcessorParameters.h"
 #include "theme/ThemeTestSupport.h"
 
 using namespace ThemeTestSupport;
@@ -25,7 +27,7 @@ class TrimKnobTest : public ::testing::Test
 protected:
     TrimKnobTest() { knob.setBounds (0, 0, 56, 56); }
 
-    void setTrim (float dB) { trim->setValueNotifyingHost (trim->convertTo0to1 (dB)); }
+    void setTrim (float dB) { setParameter (*trim, dB); }
 
     void drag (juce::ModifierKeys mods, juce::Point<int> by)
     {
@@ -49,7 +51,7 @@ struct FreeTrimKnob
     explicit FreeTrimKnob (float dB)
     {
         knob.setSize (56, 56);
-        parameter.setValueNotifyingHost (parameter.convertTo0to1 (dB));
+        setParameter (parameter, dB);
     }
 
     juce::Image render (float scale)
@@ -169,7 +171,7 @@ TEST_F (TrimKnobTest, EveryFineWheelStepMovesTrimByAtLeastOneSnapInterval)
     }
 }
 
-TEST_F (TrimKnobTest, EveryEditReachesTheHostAsBeginEndPairsNeverNested)
+TEST_F (TrimKnobTest, EditsInsideTheDriveShiftDragGestureNeverNest)
 {
     struct Case
     {
@@ -177,19 +179,8 @@ TEST_F (TrimKnobTest, EveryEditReachesTheHostAsBeginEndPairsNeverNested)
         std::function<void()> act;
         const char* expected;
     };
+    // The edits of the knob alone are in ParameterWidgetTests, beside DRIVE's.
     const Case cases[] = {
-        { "drag", [&] { drag (left, { 10, -10 }); }, "begin end" },
-        { "wheel step", [&] { knob.mouseWheelMove (mouseAt (knob, { 28, 28 }), wheelOf (0.5f)); }, "begin end" },
-        { "double-click as the framework orders it",
-          [&] { doubleClickAsTheFrameworkOrdersIt (knob, { 28, 28 }); },
-          "begin end begin end begin end" },
-        { "double-click arriving while the button is held",
-          [&] {
-              knob.mouseDown (mouseAt (knob, { 28, 28 }, left, 2));
-              knob.mouseDoubleClick (mouseAt (knob, { 28, 28 }, left, 2));
-              knob.mouseUp (mouseAt (knob, { 28, 28 }, left, 2));
-          },
-          "begin end" },
         { "DRIVE Shift-drag with a wheel step and a typed value inside it",
           [&] {
               knob.beginGesture();

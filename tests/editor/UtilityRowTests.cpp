@@ -8,6 +8,7 @@
 #include "editor/UtilityRow.h"
 #include "processor/Identifiers.h"
 #include "processor/PluginProcessor.h"
+#include "support/ProcessorParameters.h"
 #include "theme/ThemeTestSupport.h"
 
 using namespace ThemeTestSupport;
@@ -58,11 +59,7 @@ protected:
     juce::RangedAudioParameter& parameter (const juce::String& id) { return *processor.valueTreeState.getParameter (id); }
     float value (const juce::String& id) { return processor.valueTreeState.getRawParameterValue (id)->load(); }
 
-    void setDrive (float dB)
-    {
-        auto& drive = parameter (driveParamId);
-        drive.setValueNotifyingHost (drive.convertTo0to1 (dB));
-    }
+    void setDrive (float dB) { setParameter (processor, driveParamId, dB); }
 
     juce::Image render (const juce::String& name)
     {
@@ -163,9 +160,9 @@ TEST_F (UtilityRowTest, MatchAndBypassClicksAreSingleGesturesAndFollowTheirParam
                    + ", begin " + bypassIndex + ", end " + bypassIndex);
 
     // The editor switching MATCH off (no gesture) takes the button with it.
-    parameter (matchParamId).setValueNotifyingHost (0.0f);
+    setParameter (processor, matchParamId, 0.0f);
     EXPECT_FALSE (row.getMatchButton().getToggleState());
-    parameter (bypassParamId).setValueNotifyingHost (1.0f);
+    setParameter (processor, bypassParamId, 1.0f);
     EXPECT_TRUE (row.getBypassButton().getToggleState());
 }
 

@@ -14,6 +14,7 @@
 
 #include "editor/MeterRefresh.h"
 #include "editor/PluginEditorTestSupport.h"
+#include "support/HostBlocks.h"
 #include "support/PinkNoise.h"
 #include "theme/ThemeTestSupport.h"
 
@@ -24,7 +25,7 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
-constexpr double pi = 3.141592653589793238462643383279502884;
+constexpr double pi = juce::MathConstants<double>::pi;
 
 //==============================================================================
 // Program material, music-like: a pink-noise bed (a different one on every
@@ -102,15 +103,12 @@ void fillBlock (juce::AudioBuffer<float>& block, const Program& program, int pos
     }
 }
 
+// The program's whole blocks, once through.
 void play (PluginProcessor& processor, const Program& program)
 {
-    juce::AudioBuffer<float> block (processor.getTotalNumInputChannels(), blockSize);
-    juce::MidiBuffer midi;
-    for (int position = 0; position + blockSize <= program.length; position += blockSize)
-    {
-        fillBlock (block, program, position);
-        processor.processBlock (block, midi);
-    }
+    juce::AudioBuffer<float> audio (processor.getTotalNumInputChannels(), program.length / blockSize * blockSize);
+    fillBlock (audio, program, 0);
+    processInHostBlocks (processor, audio, blockSize);
 }
 
 //==============================================================================
@@ -319,7 +317,7 @@ struct WholeEditorRendering : EditorFixture,
     {
         EditorFixture::SetUp();
         ASSERT_NO_FATAL_FAILURE (setLayout (*processor, GetParam().set()));
-        setPlainValue (*processor, driveParamId, 12.0f);
+        setParameter (*processor, driveParamId, 12.0f);
         processor->prepareToPlay (sampleRate, blockSize);
         play (*processor, makeProgram (GetParam().set(), 4.0, { 0.12f, 0.5f }, 11));
     }
@@ -384,11 +382,11 @@ TEST_P (WholeEditorRendering, LiveReadoutsAppearWhereTheStripsDrawThem)
         EXPECT_EQ (window.inkIn ({ 606.0f, 386.0f, 40.0f, 15.0f }, background) > 0, multichannel) << where;
 
         // Another flavour selected by the host: the lit ring follows it.
-        setPlainValue (*processor, flavorParamId, 2.0f);
+        setParameter (*processor, flavorParamId, 2.0f);
         const WindowImage sharp (paintComponent (e), width);
         writeArtifact (sharp.image, "editor-whole/" + juce::String (layout.name) + "_" + juce::String (width) + "_sharp.png");
         expectLitFlavour (sharp, e.theme, 2, where + " SHARP");
-        setPlainValue (*processor, flavorParamId, 1.0f);
+        setParameter (*processor, flavorParamId, 1.0f);
     }
 }
 
@@ -557,7 +555,7 @@ TEST_F (WholeEditorLive, AWindowFollowsTheEngineWhileAnAudioThreadPlays)
     const auto quietProgram = makeProgram (layout, 2.0, { 0.15f, 0.0f }, 21);
     const auto loudProgram = makeProgram (layout, 2.0, { 0.12f, 0.5f }, 31);
 
-    setPlainValue (*processor, driveParamId, 0.0f);
+    setParameter (*processor, driveParamId, 0.0f);
     processor->prepareToPlay (sampleRate, blockSize);
 
     auto& e = openEditor();
@@ -578,7 +576,7 @@ TEST_F (WholeEditorLive, AWindowFollowsTheEngineWhileAnAudioThreadPlays)
         quiet = look (audio, "live_1_quiet.png");
 
         // The host raises DRIVE and the program gets loud.
-        setPlainValue (*processor, driveParamId, 12.0f);
+        setParameter (*processor, driveParamId, 12.0f);
         audio.playLoud (true);
         const int before = audio.blocksProcessed();
         EXPECT_TRUE (pumpUntil ([&] { return audio.blocksProcessed() >= before + 5 * blocksPerSecond / 2

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "processor/PluginProcessor.h"
+#include "support/HostBlocks.h"
 #include "support/ProcessorParameters.h"
 
 #include <cmath>
@@ -49,20 +50,6 @@ juce::AudioBuffer<double> drivenNoise (int numChannels, int numSamples, unsigned
     return buffer;
 }
 
-// Feeds `input` through the processor in host blocks of `blockSize`.
-juce::AudioBuffer<double> render (PluginProcessor& processor, const juce::AudioBuffer<double>& input, int blockSize)
-{
-    juce::AudioBuffer<double> output (input);
-    juce::MidiBuffer midi;
-    for (int start = 0; start < output.getNumSamples(); start += blockSize)
-    {
-        const int length = juce::jmin (blockSize, output.getNumSamples() - start);
-        juce::AudioBuffer<double> block (output.getArrayOfWritePointers(), output.getNumChannels(), start, length);
-        processor.processBlock (block, midi);
-    }
-    return output;
-}
-
 double maxAbsDifference (const juce::AudioBuffer<double>& a, const juce::AudioBuffer<double>& b)
 {
     double worst = 0.0;
@@ -77,13 +64,7 @@ juce::AudioBuffer<double> renderFloat (PluginProcessor& processor, const juce::A
 {
     juce::AudioBuffer<float> audio;
     audio.makeCopyOf (input);
-    juce::MidiBuffer midi;
-    for (int start = 0; start < audio.getNumSamples(); start += blockSize)
-    {
-        const int length = juce::jmin (blockSize, audio.getNumSamples() - start);
-        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), audio.getNumChannels(), start, length);
-        processor.processBlock (block, midi);
-    }
+    processInHostBlocks (processor, audio, blockSize);
     juce::AudioBuffer<double> output;
     output.makeCopyOf (audio);
     return output;
@@ -152,7 +133,7 @@ TEST (BlockRoutine, BypassDelaysEveryChannelByTheReportedLatency)
         const auto input = floatExact (drivenNoise (c.layout.size(), 6000));
         const auto snapshotBefore = processor.getMeterSnapshot();
         const auto output = c.floatBlocks ? renderFloat (processor, input, c.blockSize)
-                                          : render (processor, input, c.blockSize);
+                                          : renderInHostBlocks (processor, input, c.blockSize);
 
         EXPECT_EQ (firstMismatchWithDelayedInput (input, output, reportedLatency), -1);
         EXPECT_EQ (processor.getMeterSnapshot().inputPeakDb, snapshotBefore.inputPeakDb) << "the snapshot keeps its values";
@@ -205,18 +186,18 @@ TEST (BlockRoutine, BypassMatchGainScalesTheDelayedInput)
     PluginProcessor processor;
     prepare (processor, juce::AudioChannelSet::create5point1(), 512);
     setParameter (processor, trimParamId, 6.0f);
-    render (processor, drivenNoise (6, 4 * 48000, 29), 512); // the output 6 dB quieter for 4 s
+    renderInHostBlocks (processor, drivenNoise (6, 4 * 48000, 29), 512); // the output 6 dB quieter for 4 s
     setParameter (processor, matchParamId, 1.0f);
     ASSERT_LT (processor.meteringEngine.getBypassMatchGainDb(), -1.0f);
 
     setParameter (processor, bypassParamId, 1.0f);
     const auto input = drivenNoise (6, 2048, 31);
-    const auto lastProcessed = render (processor, input, 512); // fills the delay with this input's start
+    const auto lastProcessed = renderInHostBlocks (processor, input, 512); // fills the delay with this input's start
     juce::ignoreUnused (lastProcessed);
 
     const auto gain = static_cast<double> (std::pow (10.0f, processor.meteringEngine.getBypassMatchGainDb() * 0.05f));
     const auto next = drivenNoise (6, 2048, 37);
-    const auto output = render (processor, next, 512);
+    const auto output = renderInHostBlocks (processor, next, 512);
     for (int channel = 0; channel < 6; ++channel)
     {
         for (int i = 0; i < reportedLatency; ++i)
@@ -306,7 +287,7 @@ TEST (BlockRoutine, FiveOneAtFullDriveClampsMainsAndDelaysTheLfe)
         setParameter (processor, trimParamId, trimDb);
 
         const auto input = drivenNoise (6, 8192);
-        const auto output = render (processor, input, 512);
+        const auto output = renderInHostBlocks (processor, input, 512);
 
         const double trimGain = static_cast<double> (std::pow (10.0f, -trimDb * 0.05f));
         const double ceiling = processor.clipperEngine.getCeiling() * (trimDb == 0.0f ? 1.0 : trimGain);
@@ -351,14 +332,8 @@ TEST (BlockRoutine, FloatBlocksMatchDoubleBlocksApartFromTheFinalConversion)
             input.setSample (channel, i, static_cast<double> (floatInput.getSample (channel, i)));
         }
 
-    const auto doubleOutput = render (twice, input, 256);
-
-    juce::MidiBuffer midi;
-    for (int start = 0; start < floatInput.getNumSamples(); start += 256)
-    {
-        juce::AudioBuffer<float> block (floatInput.getArrayOfWritePointers(), 2, start, 256);
-        single.processBlock (block, midi);
-    }
+    const auto doubleOutput = renderInHostBlocks (twice, input, 256);
+    processInHostBlocks (single, floatInput, 256);
 
     for (int channel = 0; channel < 2; ++channel)
         for (int i = 0; i < input.getNumSamples(); ++i)
@@ -375,8 +350,8 @@ TEST (BlockRoutine, LongHostBlocksAreSlicedWithIdenticalResults)
     }
 
     const auto input = drivenNoise (6, 6000, 3);
-    const auto fromLong = render (longBlocks, input, 1500);
-    const auto fromShort = render (shortBlocks, input, 100);
+    const auto fromLong = renderInHostBlocks (longBlocks, input, 1500);
+    const auto fromShort = renderInHostBlocks (shortBlocks, input, 100);
     EXPECT_LE (maxAbsDifference (fromLong, fromShort), 1.0e-12);
 
     // The same holds for one long 32-bit block, which must not grow the work
@@ -404,7 +379,7 @@ TEST (BlockRoutine, NonFiniteInputBecomesSilenceOnTheProcessedPath)
     input.setSample (1, 1400, std::numeric_limits<double>::infinity());
     input.setSample (1, 1401, -std::numeric_limits<double>::infinity());
 
-    const auto output = render (processor, input, 512);
+    const auto output = renderInHostBlocks (processor, input, 512);
     for (int channel = 0; channel < 2; ++channel)
         for (int i = 0; i < output.getNumSamples(); ++i)
             ASSERT_TRUE (std::isfinite (output.getSample (channel, i))) << channel << ":" << i;
@@ -420,13 +395,13 @@ TEST (BlockRoutine, NonFiniteInputBecomesSilenceOnTheProcessedPath)
     setParameter (processor, bypassParamId, 1.0f);
     auto bypassed = drivenNoise (2, 512, 9);
     bypassed.setSample (0, 10, std::numeric_limits<double>::quiet_NaN());
-    const auto bypassOutput = render (processor, bypassed, 512);
+    const auto bypassOutput = renderInHostBlocks (processor, bypassed, 512);
     EXPECT_TRUE (std::isnan (bypassOutput.getSample (0, 10 + reportedLatency)));
     EXPECT_EQ (bypassOutput.getSample (0, 11 + reportedLatency), bypassed.getSample (0, 11));
     EXPECT_TRUE (std::isfinite (processor.meteringEngine.getInputShortTermLufs()));
 
     setParameter (processor, bypassParamId, 0.0f);
-    const auto after = render (processor, drivenNoise (2, 2048, 13), 512);
+    const auto after = renderInHostBlocks (processor, drivenNoise (2, 2048, 13), 512);
     for (int i = 0; i < after.getNumSamples(); ++i)
         ASSERT_TRUE (std::isfinite (after.getSample (0, i)));
 }
@@ -443,37 +418,37 @@ TEST (BlockRoutine, SignalActivityAndResetRequestsRestartTheReadouts)
     silent.clear();
 
     playHead.playing = true;
-    render (processor, loud, 512);
+    renderInHostBlocks (processor, loud, 512);
     EXPECT_TRUE (processor.meteringEngine.hasGatedBlock());
 
     // Stopped and silent: inactive, nothing restarts yet.
     playHead.playing = false;
-    render (processor, silent, 512);
+    renderInHostBlocks (processor, silent, 512);
     EXPECT_FALSE (processor.signalActive);
     EXPECT_TRUE (processor.meteringEngine.hasGatedBlock());
 
     // The first audible block restarts the accumulating readouts once.
     juce::AudioBuffer<double> oneLoudBlock (2, 512);
     oneLoudBlock.makeCopyOf (drivenNoise (2, 512, 19));
-    render (processor, oneLoudBlock, 512);
+    renderInHostBlocks (processor, oneLoudBlock, 512);
     EXPECT_TRUE (processor.signalActive);
     EXPECT_FALSE (processor.meteringEngine.hasGatedBlock());
-    render (processor, loud, 512);
+    renderInHostBlocks (processor, loud, 512);
     EXPECT_TRUE (processor.meteringEngine.hasGatedBlock()) << "later active blocks do not restart them";
 
     // The editor's reset request is taken exactly once, in Bypass as well.
     setParameter (processor, bypassParamId, 1.0f);
     processor.meterResetRequested = true;
-    render (processor, oneLoudBlock, 512);
+    renderInHostBlocks (processor, oneLoudBlock, 512);
     EXPECT_FALSE (processor.meterResetRequested.load());
     EXPECT_FALSE (processor.meteringEngine.hasGatedBlock());
     setParameter (processor, bypassParamId, 0.0f);
-    render (processor, loud, 512);
+    renderInHostBlocks (processor, loud, 512);
     EXPECT_TRUE (processor.meteringEngine.hasGatedBlock());
 
     // Without a position every block counts as active.
     playHead.hasPosition = false;
-    render (processor, silent, 512);
+    renderInHostBlocks (processor, silent, 512);
     EXPECT_TRUE (processor.signalActive);
     processor.setPlayHead (nullptr);
 }

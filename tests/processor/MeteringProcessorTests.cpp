@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "processor/PluginProcessor.h"
+#include "support/HostBlocks.h"
 #include "support/ProcessorParameters.h"
 
 #include <cmath>
@@ -9,7 +10,7 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 256;
-constexpr double pi = 3.141592653589793238462643383279502884;
+constexpr double pi = juce::MathConstants<double>::pi;
 
 struct Metered
 {
@@ -25,16 +26,14 @@ Metered meterQuarterRateSine (float trimDb, double amplitude)
     setParameter (processor, trimParamId, trimDb);
     processor.prepareToPlay (sampleRate, blockSize);
 
-    juce::AudioBuffer<double> block (2, blockSize);
-    juce::MidiBuffer midi;
-    for (int start = 0; start < static_cast<int> (sampleRate); start += blockSize)
-    {
-        for (int c = 0; c < 2; ++c)
-            for (int n = 0; n < blockSize; ++n)
-                block.setSample (c, n, amplitude * std::sin (pi / 2.0 * (start + n) + pi / 4.0));
-        processor.processBlock (block, midi);
-    }
-    const auto outputAmplitude = std::sqrt (2.0) * block.getRMSLevel (0, 0, blockSize);
+    // A second of it, in whole blocks; the amplitude from the last block.
+    const int length = (static_cast<int> (sampleRate) + blockSize - 1) / blockSize * blockSize;
+    juce::AudioBuffer<double> audio (2, length);
+    for (int c = 0; c < 2; ++c)
+        for (int n = 0; n < length; ++n)
+            audio.setSample (c, n, amplitude * std::sin (pi / 2.0 * n + pi / 4.0));
+    processInHostBlocks (processor, audio, blockSize);
+    const auto outputAmplitude = std::sqrt (2.0) * audio.getRMSLevel (0, length - blockSize, blockSize);
     return { processor.getMeterSnapshot(), 20.0 * std::log10 (outputAmplitude) };
 }
 } // namespace

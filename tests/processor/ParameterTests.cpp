@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "processor/PluginProcessor.h"
+#include "support/ProcessorParameters.h"
 
 namespace
 {
@@ -161,19 +162,16 @@ TEST (Parameters, ChangesReachTheAtomicsAndUnknownIdsAreIgnored)
     EXPECT_EQ (processor.bypassValue.load(), 0.0f);
     EXPECT_EQ (processor.matchValue.load(), 0.0f);
 
-    auto& drive = parameter (processor, driveParamId);
-    drive.setValueNotifyingHost (drive.convertTo0to1 (7.5f));
+    setParameter (processor, driveParamId, 7.5f);
     EXPECT_FLOAT_EQ (processor.driveValue.load(), 7.5f);
 
-    auto& flavor = parameter (processor, flavorParamId);
-    flavor.setValueNotifyingHost (flavor.convertTo0to1 (2.0f));
+    setParameter (processor, flavorParamId, 2.0f);
     EXPECT_FLOAT_EQ (processor.flavorValue.load(), 2.0f);
 
-    auto& trim = parameter (processor, trimParamId);
-    trim.setValueNotifyingHost (trim.convertTo0to1 (3.0f));
+    setParameter (processor, trimParamId, 3.0f);
     EXPECT_FLOAT_EQ (processor.trimValue.load(), 3.0f);
 
-    parameter (processor, bypassParamId).setValueNotifyingHost (1.0f);
+    setParameter (processor, bypassParamId, 1.0f);
     EXPECT_FLOAT_EQ (processor.bypassValue.load(), 1.0f);
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "processor/PluginProcessor.h"
+#include "support/HostBlocks.h"
+#include "support/ProcessorParameters.h"
 #include "support/WideKernelTestSupport.h"
 
 #include <memory>
@@ -29,15 +31,9 @@ struct Instance
         buses.outputBuses.add (layout);
         EXPECT_TRUE (processor->setBusesLayout (buses));
         processor->setProcessingPrecision (juce::AudioProcessor::doublePrecision);
-        set (driveParamId, driveDb);
-        set (flavorParamId, static_cast<float> (flavour));
+        setParameter (*processor, driveParamId, driveDb);
+        setParameter (*processor, flavorParamId, static_cast<float> (flavour));
         processor->prepareToPlay (sampleRate, blockSize);
-    }
-
-    void set (const juce::String& id, float value)
-    {
-        auto* parameter = processor->valueTreeState.getParameter (id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
     }
 };
 } // namespace
@@ -70,16 +66,8 @@ TEST (WideKernelPath, WholePathEqualsThePlainPathForEveryFlavourAndDrive)
 
                 const int channels = layout.set.size();
                 const auto input = programMaterial (channels, 24000, 0.9, 11u + static_cast<unsigned> (flavour));
-                juce::AudioBuffer<double> wideOut (input), plainOut (input);
-                juce::MidiBuffer midi;
-                for (int start = 0; start < input.getNumSamples(); start += layout.blockSize)
-                {
-                    const int n = std::min (layout.blockSize, input.getNumSamples() - start);
-                    juce::AudioBuffer<double> a (wideOut.getArrayOfWritePointers(), channels, start, n);
-                    juce::AudioBuffer<double> b (plainOut.getArrayOfWritePointers(), channels, start, n);
-                    wide.processor->processBlock (a, midi);
-                    plain->processor->processBlock (b, midi);
-                }
+                const auto wideOut = renderInHostBlocks (*wide.processor, input, layout.blockSize);
+                const auto plainOut = renderInHostBlocks (*plain->processor, input, layout.blockSize);
 
                 double worst = 0.0;
                 for (int c = 0; c < channels; ++c)

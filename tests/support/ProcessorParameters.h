@@ -4,13 +4,19 @@
 
 #include "processor/PluginProcessor.h"
 
-// Sets and reads the processor's parameters by their IDs in plain units (dB,
-// flavour index, 0/1), the way a host's automation reaches them.
+// The one way tests set a parameter: a plain value in its own units (dB,
+// flavour index, 0/1), sent the way a host's automation reaches it.
+inline void setParameter (juce::RangedAudioParameter& parameter, float plainValue)
+{
+    parameter.setValueNotifyingHost (parameter.convertTo0to1 (plainValue));
+}
+
+// The same for the processor's parameter of that ID.
 inline void setParameter (PluginProcessor& processor, const juce::String& id, float plainValue)
 {
     auto* parameter = processor.valueTreeState.getParameter (id);
     ASSERT_NE (parameter, nullptr) << id;
-    parameter->setValueNotifyingHost (parameter->convertTo0to1 (plainValue));
+    setParameter (*parameter, plainValue);
 }
 
 // The value the engine reads (the parameter's atomic).
