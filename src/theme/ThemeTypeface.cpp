@@ -5,6 +5,9 @@
 
 #include <FontData.h>
 
+#include <bitset>
+#include <memory>
+
 namespace
 {
 const auto* fontBytes() noexcept { return reinterpret_cast<const juce::uint8*> (FontData::VT323Regular_ttf); }
@@ -273,8 +276,17 @@ juce::Typeface::Ptr get()
 
 bool hasGlyph (juce::juce_wchar character)
 {
-    static const size_t characterMap = findUnicodeCharacterMap();
-    return glyphIndexFor (characterMap, character) != 0;
+    // Asked for every character of every line the typeface lays out: the
+    // character map is read once into one bit per character.
+    static const auto drawable = [] {
+        auto bits = std::make_unique<std::bitset<0x10000>>();
+        const size_t characterMap = findUnicodeCharacterMap();
+        for (juce::juce_wchar c = 0; c < 0x10000; ++c)
+            (*bits)[static_cast<size_t> (c)] = glyphIndexFor (characterMap, c) != 0;
+        return bits;
+    }();
+    const auto c = static_cast<juce::uint32> (character);
+    return c < 0x10000 && (*drawable)[c];
 }
 
 bool isThemeFont (const juce::Font& font)
