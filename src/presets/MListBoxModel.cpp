@@ -286,7 +286,9 @@ void MListBoxModel::renameFavourite (const juce::File& from, const juce::File& t
 
 void MListBoxModel::moveFavouritesBelow (const juce::File& fromFolder, const juce::File& toFolder)
 {
-    loadFavourites();
+    // What the file holds now, other instances' stars included.
+    if (settingsFile != nullptr)
+        loadFavourites();
 
     const auto oldPrefix = fromFolder.getFullPathName();
     juce::StringArray moved;
