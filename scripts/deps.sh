@@ -11,6 +11,9 @@ packages=(
     libglib2.0-dev
     libgtest-dev libgmock-dev libbenchmark-dev libebur128-dev
     xvfb xauth x11-apps imagemagick xdotool
+    # Japanese, Chinese and Korean glyphs in one small font file, for text the
+    # interface's typeface has none for (the tests draw such names).
+    fonts-droid-fallback
     qemu-user
 )
 

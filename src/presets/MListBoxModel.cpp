@@ -284,6 +284,29 @@ void MListBoxModel::renameFavourite (const juce::File& from, const juce::File& t
     saveFavourites();
 }
 
+void MListBoxModel::moveFavouritesBelow (const juce::File& fromFolder, const juce::File& toFolder)
+{
+    // What the file holds now, other instances' stars included.
+    if (settingsFile != nullptr)
+        loadFavourites();
+
+    const auto oldPrefix = fromFolder.getFullPathName();
+    juce::StringArray moved;
+    for (const auto& entry : favourites)
+    {
+        // Only absolute paths name presets.
+        const bool inside = juce::File::isAbsolutePath (entry) && juce::File (entry).isAChildOf (fromFolder);
+        moved.add (inside ? toFolder.getFullPathName() + juce::File (entry).getFullPathName().substring (oldPrefix.length())
+                          : entry);
+    }
+
+    if (moved == favourites)
+        return;
+
+    favourites = moved;
+    saveFavourites();
+}
+
 bool MListBoxModel::isFavourite (const juce::File& preset) const
 {
     return favourites.contains (preset.getFullPathName());

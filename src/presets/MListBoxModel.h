@@ -48,6 +48,10 @@ public:
     void removeFavourite (const juce::File& preset);
     // A favourite follows its preset to a new name or place.
     void renameFavourite (const juce::File& from, const juce::File& to);
+    // The favourites inside a folder (at any depth) follow it to its new name
+    // or place, applied to what the settings file holds at that moment, so
+    // stars that another instance gave presets there since are kept too.
+    void moveFavouritesBelow (const juce::File& fromFolder, const juce::File& toFolder);
     bool isFavourite (const juce::File& preset) const;
 
     int indexOfFile (const juce::File& file) const;

@@ -48,6 +48,9 @@ MPresetManager::MPresetManager (PluginProcessor& processorToUse)
 
     fileList.onKeyPress = [this] (const juce::KeyPress& key) { return handleListKey (key); };
     folderTree.onKeyPress = [this] (const juce::KeyPress& key) { return handleTreeKey (key); };
+    folderTree.onFolderMoved = [this] (const juce::File& from, const juce::File& to) {
+        listModel.moveFavouritesBelow (from, to);
+    };
 
     addButtonsAndPanels();
     wireInlinePanels();
@@ -98,6 +101,9 @@ void MPresetManager::buildTreeItems()
     favouritesItem = favourites;
     presetRootItem = presetRoot;
 
+    // Sized before the tree lays them out: its layouts place the rows below
+    // a hidden root by the root's height in the layout before.
+    layoutTreeItems();
     folderTree.setRootItem (superRoot);
     folderTree.setRootItemVisible (false);
 
@@ -427,7 +433,10 @@ bool MPresetManager::keyPressed (const juce::KeyPress& key)
     const int code = key.getKeyCode();
     if (key.getModifiers().isCtrlDown() && (code == 's' || code == 'S'))
     {
-        onSaveShortcut();
+        // A shown panel is answered first (Return confirms it): saving under
+        // it would write the preset it is asking about, or drop a typed name.
+        if (! isInlinePanelShowing())
+            onSaveShortcut();
         return true;
     }
     return false;

@@ -23,6 +23,8 @@
 
 namespace
 {
+const char* const reservedNameText = "The name 'Default' belongs to the Default Preset. Please choose another name.";
+
 int selectedRow (const juce::ListBox& list)
 {
     return list.getSelectedRow (0);
@@ -226,8 +228,17 @@ void MPresetManager::saveCurrentAs (const juce::String& name)
     }
 
     auto file = PresetNames::presetFileFor (folder, clean);
+    // Only a plain "Default" beside the Default preset may start from the
+    // reserved name: it is numbered "Default(2)".
+    const bool numbersTheDefault = file.getFileName() == PresetFiles::defaultPresetFileName() && file.existsAsFile();
+    if (PresetNames::isReservedName (clean) && ! numbersTheDefault)
+    {
+        BrowserAlerts::showWarning ("Save Preset", reservedNameText);
+        return;
+    }
+
     if (file.exists())
-        file = PresetNames::nextFreePresetFile (folder, file.getFileNameWithoutExtension());
+        file = PresetNames::nextFreePresetFile (folder, clean);
 
     if (! PresetNames::isDirectlyInside (file, folder))
     {
@@ -277,6 +288,12 @@ void MPresetManager::renamePreset (const juce::File& file, const juce::String& n
     const auto clean = sanitisePresetName (newName);
     if (clean.isEmpty())
         return;
+
+    if (PresetNames::isReservedName (clean))
+    {
+        BrowserAlerts::showWarning ("Rename Preset", reservedNameText);
+        return;
+    }
 
     const auto folder = file.getParentDirectory();
     const auto target = PresetNames::presetFileFor (folder, clean);
@@ -348,6 +365,7 @@ void MPresetManager::renameFolder (const juce::File& folder, const juce::String&
         return;
     }
 
+    listModel.moveFavouritesBelow (folder, target);
     listFolderAfterChange (target);
 }
 

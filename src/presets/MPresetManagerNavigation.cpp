@@ -64,17 +64,9 @@ MTreeViewItem* MPresetManager::findItemForFolder (MTreeViewItem* item, const juc
     if (item == nullptr)
         return nullptr;
 
-    if (item->folder.getFullPathName() == folder.getFullPathName())
-        return item;
-
-    if (! item->isOpen())
-        item->setOpen (true);
-
-    for (int i = 0; i < item->getNumSubItems(); ++i)
-        if (auto* found = findItemForFolder (dynamic_cast<MTreeViewItem*> (item->getSubItem (i)), folder))
-            return found;
-
-    return nullptr;
+    // Only the branch that leads to the folder is opened: opening every
+    // folder before it would list them all and push the target far down.
+    return MTreeViewItem::findItemByPath (*item, folder);
 }
 
 void MPresetManager::selectFolderInTree (const juce::File& folder)
@@ -87,7 +79,9 @@ void MPresetManager::selectFolderInTree (const juce::File& folder)
     {
         item->setOpen (true);
         item->setSelected (true, true);
-        folderTree.scrollToKeepItemVisible (item);
+        // Folders that were just listed get their rows' sizes first.
+        layoutTreeItems();
+        folderTree.scrollToShowItem (item);
     }
 }
 

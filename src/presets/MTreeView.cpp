@@ -80,6 +80,49 @@ void MTreeView::setTheme (PhosphorTheme* newTheme)
     }
 }
 
+void MTreeView::scrollToShowItem (const juce::TreeViewItem* item)
+{
+    auto* root = getRootItem();
+    auto* viewport = getViewport();
+    if (item == nullptr || root == nullptr || viewport == nullptr || item->getOwnerView() != this)
+        return;
+
+    // The row that shows: the item, or its highest closed ancestor.
+    const auto* shown = item;
+    for (auto* parent = item->getParentItem(); parent != nullptr; parent = parent->getParentItem())
+        if (! parent->isOpen())
+            shown = parent;
+
+    // Rows top to bottom, as the framework lays them out: a hidden root's
+    // own row lies above the top.
+    int y = isRootItemVisible() ? 0 : -root->getItemHeight();
+    int top = 0, height = 0;
+    const std::function<void (const juce::TreeViewItem&)> layOut = [&] (const juce::TreeViewItem& row) {
+        if (&row == shown)
+        {
+            top = y;
+            height = row.getItemHeight();
+        }
+        y += row.getItemHeight();
+        if (row.isOpen())
+            for (int i = 0; i < row.getNumSubItems(); ++i)
+                layOut (*row.getSubItem (i));
+    };
+    layOut (*root);
+
+    // The content takes its new height now (the framework's update gives it
+    // the same), so the view can be moved that far.
+    if (auto* content = viewport->getViewedComponent(); content != nullptr && content->getHeight() != y)
+        content->setSize (content->getWidth(), juce::jmax (0, y));
+
+    const int viewTop = viewport->getViewPositionY();
+    const int viewHeight = viewport->getViewHeight();
+    if (top < viewTop)
+        viewport->setViewPosition (viewport->getViewPositionX(), top);
+    else if (top + height > viewTop + viewHeight)
+        viewport->setViewPosition (viewport->getViewPositionX(), top + height - viewHeight);
+}
+
 void MTreeView::paint (juce::Graphics&)
 {
 }

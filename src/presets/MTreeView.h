@@ -30,6 +30,13 @@ public:
     // colours the selection and the scroll bars from it.
     void setTheme (PhosphorTheme* newTheme);
 
+    // Scrolls the rows so that the item's row (or, below a closed folder, the
+    // row that stands for it) shows, measured on the rows' sizes as they are
+    // now. The framework's own scrollToKeepItemVisible measures the layout of
+    // its last asynchronous update, which after a folder was opened or the
+    // rows were given their heights is the previous one.
+    void scrollToShowItem (const juce::TreeViewItem* item);
+
     void paint (juce::Graphics& g) override;
     void paintOverChildren (juce::Graphics& g) override;
     bool keyPressed (const juce::KeyPress& key) override;
@@ -37,6 +44,8 @@ public:
     void colourChanged() override;
 
     std::function<bool (const juce::KeyPress&)> onKeyPress;
+    // A folder was moved by a drop on one of the items (from, to).
+    std::function<void (const juce::File&, const juce::File&)> onFolderMoved;
     PhosphorTheme* theme = nullptr;
 
 private:

@@ -100,11 +100,11 @@ void refreshPresetRootBranch (MTreeView& tree, const juce::File& folderToShow)
     presetRoot->itemOpennessChanged (true);
     presetRoot->treeHasChanged();
 
-    if (auto* found = MTreeViewItem::findItemByPath (*presetRoot, folderToShow))
+    auto* found = MTreeViewItem::findItemByPath (*presetRoot, folderToShow);
+    if (found != nullptr)
     {
         found->setOpen (true);
         found->setSelected (true, true);
-        tree.scrollToKeepItemVisible (found);
     }
 
     // What was closed before closes again, the found folder included.
@@ -112,6 +112,8 @@ void refreshPresetRootBranch (MTreeView& tree, const juce::File& folderToShow)
 
     if (auto* parent = tree.getParentComponent())
         parent->resized();
+    // After the layout that gave the new rows their sizes.
+    tree.scrollToShowItem (found);
 }
 } // namespace
 
@@ -316,6 +318,9 @@ void MTreeViewItem::itemDropped (const juce::DragAndDropTarget::SourceDetails& d
                 break;
         }
 
+        if (auto* tree = getOwnerTree(); tree != nullptr && tree->onFolderMoved && transfer == PresetDrops::Transfer::move)
+            tree->onFolderMoved (dragged, target.getChildFile (dragged.getFileName()));
+
         refreshFolderItemsAsync (target);
         if (callback)
             callback (target);
@@ -381,11 +386,11 @@ void MTreeViewItem::refreshAndSelectFolder (const juce::File&)
 
     setOpen (true);
     setSelected (true, true);
-    if (auto* tree = getOwnerView())
+    if (auto* tree = getOwnerTree())
     {
-        tree->scrollToKeepItemVisible (this);
         if (auto* parent = tree->getParentComponent())
             parent->resized();
+        tree->scrollToShowItem (this);
     }
 }
 

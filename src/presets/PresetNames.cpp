@@ -1,6 +1,7 @@
 #include "presets/PresetNames.h"
 
 #include "processor/Identifiers.h"
+#include "processor/PresetFiles.h"
 
 namespace PresetNames
 {
@@ -62,11 +63,12 @@ juce::String sanitise (const juce::String& typed)
 
 juce::File presetFileFor (const juce::File& folder, const juce::String& cleanName)
 {
-    auto stem = cleanName.containsChar ('.') ? cleanName.upToLastOccurrenceOf (".", false, false) : cleanName;
-    stem = stripEnds (stem);
-    if (stem.isEmpty())
-        stem = cleanName;
-    return folder.getChildFile (stem + presetExtension);
+    return folder.getChildFile (cleanName + presetExtension);
+}
+
+bool isReservedName (const juce::String& cleanName)
+{
+    return (cleanName + presetExtension).equalsIgnoreCase (PresetFiles::defaultPresetFileName());
 }
 
 juce::File nextFreePresetFile (const juce::File& folder, const juce::String& baseName)

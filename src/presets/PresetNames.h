@@ -21,10 +21,15 @@ constexpr int maxFileNameBytes = 255;
 // extension fits in maxFileNameBytes.
 juce::String sanitise (const juce::String& typed);
 
-// The preset file a cleaned name stands for in a folder: whatever follows the
-// name's last dot is replaced by the preset extension ("Mix 1.5" gives
-// "Mix 1.K48Preset").
+// The preset file a cleaned name stands for in a folder: the name as typed,
+// dots and all, with the preset extension appended ("Mix 1.5" gives
+// "Mix 1.5.K48Preset").
 juce::File presetFileFor (const juce::File& folder, const juce::String& cleanName);
+
+// True for the Default preset's name in any letter case: a second preset of
+// that name could be neither renamed nor deleted, and would compete with the
+// Default preset at start-up.
+bool isReservedName (const juce::String& cleanName);
 
 // The first free preset file for a base name: the name itself, else
 // name(2), name(3) ...; a name that already ends in a bracketed number goes on

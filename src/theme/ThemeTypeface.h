@@ -6,7 +6,10 @@
 // typeface once per process, and what it can and cannot draw.
 namespace ThemeTypeface
 {
-// The shared VT323 typeface; the same object on every call.
+// The shared VT323 typeface; the same object on every call. Characters VT323
+// has no glyph for (Japanese, Chinese, ...) it draws in an installed typeface
+// that has one, at the same height; text VT323 can draw looks exactly as in
+// VT323 alone.
 juce::Typeface::Ptr get();
 
 // True when the embedded font has a glyph for the character (read from the

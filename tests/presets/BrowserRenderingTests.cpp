@@ -73,3 +73,74 @@ TEST_F (BrowserRendering, ClosedAndOpenBrowserOverTheWholeEditor)
     // The title shows the recorded preset, the dot at its corner.
     EXPECT_EQ (b.getPresetName(), "Drums");
 }
+
+#if JUCE_LINUX
+// Japanese names, which the theme's typeface has no glyphs for, are drawn in
+// an installed typeface: the title, the folder's row in the tree, the preset's
+// row in the list, the name field of the rename panel and a question.
+TEST_F (BrowserRendering, JapaneseNamesShowInEveryPartOfTheBrowser)
+{
+    const auto japanese = [] (const char* utf8) { return juce::String (juce::CharPointer_UTF8 (utf8)); };
+    const auto folderName = japanese ("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e"); // 日本語
+    const auto presetName = japanese ("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xe3\x83\x97\xe3\x83\xaa\xe3\x82\xbb\xe3\x83\x83\xe3\x83\x88"); // 日本語プリセット
+    const auto root = PresetStore::getPresetRoot();
+    juce::MemoryBlock data;
+    processor->getStateInformation (data);
+    const auto preset = root.getChildFile (folderName).getChildFile (presetName + presetExtension);
+    ASSERT_TRUE (preset.getParentDirectory().createDirectory());
+    ASSERT_TRUE (preset.replaceWithData (data.getData(), data.getSize()));
+    setEntry (presetNameKey, folderName + juce::File::getSeparatorChar() + presetName);
+
+    auto& e = openEditor();
+    e.setSize (EditorSizing::designWidth, EditorSizing::designHeight);
+    auto& b = e.presetManager;
+    b.refreshPresetNameFromState();
+    b.toggleBrowserFromTitle();
+    WidgetTestSupport::deliverPendingMessages();
+    ASSERT_TRUE (b.isBrowserOpen());
+
+    const auto open = render (e);
+    writeArtifact (open, "browser_japanese_names.png");
+    const auto inBrowser = [&b] (juce::Rectangle<int> area) { return area + b.getPosition(); };
+    const auto text = b.theme->colourForLevel (0.85f);
+
+    // Title: the preset's name in the button's ink.
+    EXPECT_EQ (b.getPresetName(), presetName);
+    const auto titleInk = inBrowser (b.titleButton.getBounds().reduced (4));
+    EXPECT_GT (countNear (open, titleInk, text, 40), 40);
+
+    // Tree: the selected folder's row, right of its indent.
+    auto* folderItem = b.folderTree.getSelectedItem (0);
+    ASSERT_NE (folderItem, nullptr);
+    const auto row = folderItem->getItemPosition (true) + b.folderTree.getPosition();
+    const auto folderText = inBrowser (row.withTrimmedLeft (b.folderTree.getIndentSize() + 5));
+    EXPECT_GT (countNear (open, folderText, text, 60), 30);
+
+    // List: the preset's row, right of its star.
+    const int rowHeight = b.fileList.getRowHeight();
+    const auto star = MListBoxModel::starArea (rowHeight);
+    const auto listText = inBrowser (juce::Rectangle<int> (star.getRight() + 6, 0, 150, rowHeight) + b.fileList.getPosition());
+    EXPECT_GT (countNear (open, listText, text, 60), 40);
+
+    // The name field of the rename panel.
+    b.onRenameClicked();
+    ASSERT_TRUE (b.renamePanel.isVisible());
+    EXPECT_EQ (b.renamePanel.editor.getText(), presetName);
+    b.renamePanel.editor.setHighlightedRegion ({}); // the selection would hide the ink
+    const auto renaming = render (e);
+    writeArtifact (renaming, "browser_japanese_name_field.png");
+    const auto field = inBrowser (b.renamePanel.editor.getBounds().reduced (3) + b.renamePanel.getPosition());
+    const auto fieldBackground = renaming.getPixelAt (field.getRight() - 2, field.getCentreY());
+    EXPECT_GT (countDifferent (renaming, field, fieldBackground, 80), 60);
+    b.renamePanel.setVisible (false);
+
+    // A question naming the folder: more ink than without its name.
+    const auto questionInk = [&] (const juce::String& message) {
+        b.deletePanel.setMessageOnly (false);
+        b.deletePanel.showMessage (message);
+        const auto image = paintComponent (b.deletePanel);
+        return countDifferent (image, image.getBounds().reduced (2), image.getPixelAt (3, 3), 80);
+    };
+    EXPECT_GT (questionInk ("Delete folder '" + folderName + "'?"), questionInk ("Delete folder ''?") + 60);
+}
+#endif

@@ -468,3 +468,77 @@ TEST_F (PresetBrowserPanel, DestructionAfterATreeWasOpenedDeepAndRebuilt)
         browser.reset();
     }
 }
+
+namespace
+{
+// The selected folder's row lies wholly inside the tree's visible area.
+::testing::AssertionResult selectedRowIsInView (MTreeView& tree)
+{
+    auto* item = tree.getSelectedItem (0);
+    if (item == nullptr)
+        return ::testing::AssertionFailure() << "no folder is selected";
+    const auto row = item->getItemPosition (true);
+    const int viewHeight = tree.getViewport()->getViewHeight();
+    if (row.getHeight() > 0 && row.getY() >= 0 && row.getBottom() <= viewHeight)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "row " << row.toString() << " outside 0.." << viewHeight
+                                         << " (scrolled to " << tree.getViewport()->getViewPositionY() << ")";
+}
+
+juce::String folderName (int i)
+{
+    return "F" + juce::String (i).paddedLeft ('0', 3);
+}
+} // namespace
+
+TEST_F (PresetBrowserPanel, TheSelectedFolderIsScrolledIntoViewWheneverTheBrowserSelectsIt)
+{
+    for (int i = 0; i < 30; ++i)
+        ASSERT_TRUE (root.getChildFile (folderName (i)).createDirectory());
+    writePreset ("F029/Sub/P1", 1.0f);
+    writePreset ("F029/Sub/P2", 2.0f);
+    writePreset ("F029/Sub/P3", 3.0f);
+    record ("F029/Sub/P1");
+    auto& b = makeBrowser();
+    const auto sub = root.getChildFile ("F029/Sub");
+
+    // The first title click after start-up.
+    b.titleButton.triggerClick();
+    WidgetTestSupport::deliverPendingMessages();
+    ASSERT_TRUE (b.isBrowserOpen());
+    EXPECT_EQ (selectedTreeFolder(), sub);
+    EXPECT_TRUE (selectedRowIsInView (b.folderTree));
+
+    // The arrows with the browser open rebuild the tree on the folder.
+    for (auto* arrow : { &b.nextButton, &b.nextButton, &b.prevButton })
+    {
+        arrow->triggerClick();
+        WidgetTestSupport::deliverPendingMessages();
+        EXPECT_EQ (selectedTreeFolder(), sub);
+        EXPECT_TRUE (selectedRowIsInView (b.folderTree)) << b.getPresetName();
+    }
+    EXPECT_EQ (b.getPresetName(), "P2");
+
+    // Back at the top: the next title click (closed, then open) finds it again.
+    b.folderTree.getViewport()->setViewPosition (0, 0);
+    b.titleButton.triggerClick();
+    b.titleButton.triggerClick();
+    WidgetTestSupport::deliverPendingMessages();
+    EXPECT_TRUE (selectedRowIsInView (b.folderTree));
+}
+
+TEST_F (PresetBrowserPanel, InALargeTreeOnlyTheWayToTheCurrentFolderOpensAndItShows)
+{
+    for (int i = 0; i < 300; ++i)
+        ASSERT_TRUE (root.getChildFile (folderName (i)).getChildFile ("Sub").createDirectory());
+    writePreset ("F299/Sub/P", 1.0f);
+    record ("F299/Sub/P");
+    auto& b = makeBrowser();
+
+    b.titleButton.triggerClick();
+    WidgetTestSupport::deliverPendingMessages();
+    EXPECT_EQ (selectedTreeFolder(), root.getChildFile ("F299/Sub"));
+    EXPECT_TRUE (selectedRowIsInView (b.folderTree));
+    // Favorites, Presets, 300 folders and the one Sub that is on the way.
+    EXPECT_EQ (b.folderTree.getNumRowsInTree(), 303);
+}

@@ -1,4 +1,7 @@
 #include "presets/PresetBrowserFixture.h"
+#include "presets/DragDescriptions.h"
+#include "presets/FavouritesSettings.h"
+#include "presets/PresetTreeTestSupport.h"
 #include "support/FileFaults.h"
 
 namespace
@@ -53,13 +56,13 @@ TEST_F (PresetRenameAndDeleteTest, RenameConflictsNeverCostAnotherFile)
     // Renaming another preset leaves the recorded name alone.
     selectRow (lead);
     browser->renameSelected ("Lead 2.0");
-    EXPECT_TRUE (root.getChildFile ("Live/Lead 2.K48Preset").existsAsFile());
+    EXPECT_TRUE (root.getChildFile ("Live/Lead 2.0.K48Preset").existsAsFile());
     EXPECT_EQ (recordedName(), "Live" + sep() + "Bass");
 
     // Nothing usable typed, or the same name: nothing at all.
-    for (const auto* typed : { " . ", "?:*", "Lead 2" })
+    for (const auto* typed : { " . ", "?:*", "Lead 2.0" })
         browser->renameSelected (typed);
-    EXPECT_EQ (listed(), "Bass, Lead 2");
+    EXPECT_EQ (listed(), "Bass, Lead 2.0");
     EXPECT_EQ (warningsSoFar(), "");
 }
 
@@ -325,4 +328,110 @@ TEST_F (PresetRenameAndDeleteTest, FolderRenameRefusesTakenNames)
     EXPECT_TRUE (root.getChildFile ("Live/E-Pianos/Rhodes.K48Preset").existsAsFile());
     EXPECT_EQ (browser->listModel.folder, root.getChildFile ("Live/E-Pianos"));
     EXPECT_EQ (listed(), "Rhodes");
+}
+
+TEST_F (PresetRenameAndDeleteTest, RenameKeepsTheDotsOfTheTypedNameAndRefusesTheDefaultName)
+{
+    const auto loud = writePreset ("Live/Loud.K48Preset", 2.0f);
+    showFolder ("Live");
+    browser->loadPresetFile (loud);
+
+    struct Case
+    {
+        const char* typed;
+        const char* file; // the name on disk afterwards
+        const char* warning;
+    };
+    const char* const reserved = "Rename Preset | The name 'Default' belongs to the Default Preset. Please choose another name.";
+    const Case cases[] = {
+        { "Loud 3.5 dB", "Loud 3.5 dB", "" },
+        { "Master -14 LUFS v1.2", "Master -14 LUFS v1.2", "" },
+        { "default", "Master -14 LUFS v1.2", reserved },
+        { "DEFAULT", "Master -14 LUFS v1.2", reserved },
+        { "Default", "Master -14 LUFS v1.2", reserved },
+        { " Default. ", "Master -14 LUFS v1.2", reserved },
+        { "Default 2.1", "Default 2.1", "" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.typed);
+        selectRow (root.getChildFile ("Live").findChildFiles (juce::File::findFiles, false, "*.K48Preset")[0]);
+        browser->renameSelected (c.typed);
+        EXPECT_EQ (warningsSoFar(), c.warning);
+        const auto renamed = root.getChildFile ("Live").getChildFile (juce::String (c.file) + ".K48Preset");
+        EXPECT_TRUE (renamed.existsAsFile());
+        EXPECT_NEAR (driveIn (renamed), 2.0f, 0.01f);
+        EXPECT_EQ (listed(), c.file);
+        EXPECT_EQ (title(), c.file);
+        EXPECT_EQ (recordedName(), "Live" + sep() + c.file);
+    }
+    EXPECT_EQ (root.getChildFile ("Live").getNumberOfChildFiles (juce::File::findFiles), 1);
+}
+
+TEST_F (PresetRenameAndDeleteTest, FavouritesBelowARenamedOrMovedFolderFollowIt)
+{
+    const auto pad = writePreset ("Live/Deep/Pad.K48Preset", 1.0f);
+    const auto far = writePreset ("Live/Deep/Deeper/Far.K48Preset", 2.0f);
+    writePreset ("Live/Lead.K48Preset", 3.0f);
+    const auto other = writePreset ("Lives/Other.K48Preset", 4.0f);
+    auto& model = browser->listModel;
+    model.addFavourite (far);
+    model.addFavourite (other);
+
+    // Another instance stars Pad after this one last read the favourites.
+    {
+        const auto settings = FavouritesSettings::open();
+        MListBoxModel secondInstance;
+        secondInstance.settingsFile = settings.get();
+        secondInstance.loadFavourites();
+        secondInstance.addFavourite (pad);
+        secondInstance.settingsFile = nullptr;
+    }
+
+    const auto storedFavourites = [] {
+        const auto settings = FavouritesSettings::open();
+        return FavouritesSettings::readStored (*settings);
+    };
+
+    // Live renamed: two levels above Far.
+    showFolder ("Live");
+    browser->renameSelected ("Stage");
+    const auto stage = root.getChildFile ("Stage");
+    ASSERT_TRUE (stage.getChildFile ("Deep/Deeper/Far.K48Preset").existsAsFile());
+    const juce::StringArray afterRename { other.getFullPathName(),
+                                          stage.getChildFile ("Deep/Deeper/Far.K48Preset").getFullPathName(),
+                                          stage.getChildFile ("Deep/Pad.K48Preset").getFullPathName() };
+    EXPECT_EQ (model.favourites, afterRename);
+    EXPECT_EQ (storedFavourites(), afterRename);
+    browser->showFolder (browser->favouritesFolder);
+    EXPECT_EQ (listed(), "Far, Other, Pad");
+
+    // Stage/Deep moved into Lives by a drop in the tree.
+    browser->rebuildTree (root);
+    auto* lives = browser->findItemForFolder (browser->superRootItem, root.getChildFile ("Lives"));
+    ASSERT_NE (lives, nullptr);
+    const juce::DragAndDropTarget::SourceDetails fromTree (
+        DragDescriptions::makeDirDragDescription (stage.getChildFile ("Deep")), &browser->folderTree, {});
+    ASSERT_TRUE (lives->isInterestedInDragSource (fromTree));
+    lives->itemDropped (fromTree, 0);
+    WidgetTestSupport::deliverPendingMessages();
+    ASSERT_TRUE (root.getChildFile ("Lives/Deep/Deeper/Far.K48Preset").existsAsFile());
+    const juce::StringArray afterMove { other.getFullPathName(),
+                                        root.getChildFile ("Lives/Deep/Deeper/Far.K48Preset").getFullPathName(),
+                                        root.getChildFile ("Lives/Deep/Pad.K48Preset").getFullPathName() };
+    EXPECT_EQ (model.favourites, afterMove);
+    EXPECT_EQ (storedFavourites(), afterMove);
+    EXPECT_EQ (warningsSoFar(), "");
+
+    // A copy leaves the favourites where they are.
+    {
+        PresetTreeTestSupport::ShiftHeld shift;
+        auto* presetRoot = browser->findItemForFolder (browser->superRootItem, root);
+        const juce::DragAndDropTarget::SourceDetails copied (
+            DragDescriptions::makeDirDragDescription (root.getChildFile ("Lives/Deep")), &browser->folderTree, {});
+        presetRoot->itemDropped (copied, 0);
+        WidgetTestSupport::deliverPendingMessages();
+    }
+    EXPECT_TRUE (root.getChildFile ("Deep/Pad.K48Preset").existsAsFile());
+    EXPECT_EQ (storedFavourites(), afterMove);
 }

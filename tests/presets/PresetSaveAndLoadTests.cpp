@@ -1,3 +1,4 @@
+#include "editor/WidgetTestSupport.h"
 #include "presets/PresetBrowserFixture.h"
 #include "support/FileFaults.h"
 
@@ -122,8 +123,12 @@ TEST_F (PresetSaveAndLoadTest, SaveAsNumbersTakenNamesAndEachFileCarriesItsOwnNa
         { "Bass", "Bass(3)" },
         { "Pad(7)", "Pad(7)" },
         { "Pad(7)", "Pad(8)" },
-        { "Mix 1.5", "Mix 1" },
-        { "Mix 1.7", "Mix 1(2)" },
+        // A typed name keeps its dots; a taken one is numbered after them.
+        { "Mix 1.5", "Mix 1.5" },
+        { "Mix 1.5", "Mix 1.5(2)" },
+        { "Mix 1.7", "Mix 1.7" },
+        { "Loud Master 3.7 dB", "Loud Master 3.7 dB" },
+        { "Master -14 LUFS v1.2", "Master -14 LUFS v1.2" },
         { ".foo", "foo" },
         { "~x", "x" },
         { "a/b", "ab" },
@@ -325,4 +330,161 @@ TEST_F (PresetSaveAndLoadTest, NewFolderTakesTheNextFreeNameAndOpensTheRenamePan
     EXPECT_FALSE (browser->renamePanel.isVisible());
     EXPECT_EQ (browser->listModel.folder, root.getChildFile ("Live"));
 #endif
+}
+
+namespace
+{
+// A key as the window hands it on: to the component with the focus, then up
+// its parents until one takes it.
+bool pressKeyIn (juce::Component& focused, const juce::KeyPress& key)
+{
+    for (auto* c = &focused; c != nullptr; c = c->getParentComponent())
+        if (c->keyPressed (key))
+            return true;
+    return false;
+}
+} // namespace
+
+TEST_F (PresetSaveAndLoadTest, CtrlSDoesNothingWhileAnInlinePanelShows)
+{
+    const auto lead = writePreset ("Lead.K48Preset", 2.0f);
+    const auto defaultPreset = root.getChildFile ("Default.K48Preset");
+    const auto other = root.getChildFile ("Other.K48Preset");
+    showFolder();
+    browser->loadPresetFile (lead);
+    juce::MemoryBlock leadBefore;
+    ASSERT_TRUE (lead.loadFileAsData (leadBefore));
+    setDrive (9.0f);
+
+    const auto visiblePanels = [this] {
+        juce::StringArray shown;
+        const std::pair<const char*, juce::Component*> panels[] = {
+            { "save as", &browser->saveAsPanel },
+            { "rename", &browser->renamePanel },
+            { "overwrite", &browser->overwritePanel },
+            { "delete", &browser->deletePanel },
+            { "rename notice", &browser->renameWarningPanel },
+        };
+        for (const auto& [name, panel] : panels)
+            if (panel->isVisible())
+                shown.add (name);
+        return shown.joinIntoString (", ");
+    };
+
+    struct Case
+    {
+        const char* panel;
+        juce::File row;
+        std::function<juce::Component&()> show; // gives the part with the focus
+    };
+    const Case cases[] = {
+        { "save as", lead, [this]() -> juce::Component& {
+             browser->showSaveAsPanel();
+             browser->saveAsPanel.editor.setText ("Other");
+             return browser->saveAsPanel.editor;
+         } },
+        { "rename", lead, [this]() -> juce::Component& {
+             browser->onRenameClicked();
+             return browser->renamePanel.editor;
+         } },
+        { "overwrite question", lead, [this]() -> juce::Component& {
+             browser->onSaveClicked();
+             return browser->overwritePanel;
+         } },
+        { "delete question", lead, [this]() -> juce::Component& {
+             browser->onDeleteClicked();
+             return browser->deletePanel;
+         } },
+        { "rename notice", defaultPreset, [this]() -> juce::Component& {
+             browser->onRenameClicked();
+             return browser->renameWarningPanel;
+         } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.panel);
+        browser->toggleBrowserFromTitle(); // open, on the current preset
+        ASSERT_TRUE (browser->isBrowserOpen());
+        selectRow (c.row);
+        auto& focused = c.show();
+        const auto shownBefore = visiblePanels();
+        ASSERT_NE (shownBefore, "");
+
+        for (const auto& key : { ctrlS, juce::KeyPress ('S', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 0) })
+            EXPECT_TRUE (pressKeyIn (focused, key));
+
+        juce::MemoryBlock leadNow;
+        ASSERT_TRUE (lead.loadFileAsData (leadNow));
+        EXPECT_TRUE (leadNow == leadBefore);
+        EXPECT_FALSE (other.exists());
+        EXPECT_TRUE (browser->isBrowserOpen());
+        EXPECT_EQ (visiblePanels(), shownBefore);
+        EXPECT_EQ (browser->saveAsPanel.editor.getText(), "Other");
+        EXPECT_EQ (recordedName(), "Lead");
+        EXPECT_EQ (warningsSoFar(), "");
+
+        browser->toggleBrowserFromTitle(); // closes, every panel hidden
+        ASSERT_FALSE (browser->isInlinePanelShowing());
+    }
+
+    // The panel's own Return still confirms it: the typed name is saved.
+    browser->toggleBrowserFromTitle();
+    browser->showSaveAsPanel();
+    browser->saveAsPanel.editor.setText ("Other");
+    EXPECT_TRUE (pressKeyIn (browser->saveAsPanel.editor, juce::KeyPress (juce::KeyPress::returnKey)));
+    WidgetTestSupport::deliverPendingMessages(); // the editor answers Return on the next turn
+    EXPECT_NEAR (driveIn (other), 9.0f, 0.01f);
+    EXPECT_NEAR (driveIn (lead), 2.0f, 0.01f);
+
+    // With every panel gone, Ctrl+S saves the current preset as before.
+    EXPECT_FALSE (browser->isInlinePanelShowing());
+    selectRow (other);
+    setDrive (10.0f);
+    EXPECT_TRUE (browser->keyPressed (ctrlS));
+    EXPECT_NEAR (driveIn (other), 10.0f, 0.01f);
+}
+
+TEST_F (PresetSaveAndLoadTest, SaveAsRefusesTheDefaultNameInAnyLetterCase)
+{
+    const auto defaultPreset = root.getChildFile ("Default.K48Preset");
+    ASSERT_TRUE (root.getChildFile ("Keys").createDirectory());
+    juce::MemoryBlock defaultBefore;
+    ASSERT_TRUE (defaultPreset.loadFileAsData (defaultBefore));
+    const auto reserved = juce::String ("Save Preset | The name 'Default' belongs to the Default Preset. Please choose another name.");
+
+    struct Case
+    {
+        const char* folder;
+        const char* typed;
+    };
+    const Case cases[] = {
+        { "", "default" },
+        { "", "DEFAULT" },
+        { "", " deFault . " },
+        { "Keys", "Default" },
+        { "Keys", "default" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.folder) + "/" + c.typed);
+        showFolder (c.folder);
+        browser->setBrowserOpen (true);
+        browser->saveCurrentAs (c.typed);
+        EXPECT_EQ (warningsSoFar(), reserved);
+        EXPECT_EQ (recordedName(), "Default");
+        EXPECT_TRUE (browser->isBrowserOpen());
+    }
+    EXPECT_EQ (root.getChildFile ("Keys").getNumberOfChildFiles (juce::File::findFilesAndDirectories), 0);
+    EXPECT_EQ (root.getNumberOfChildFiles (juce::File::findFiles), 1);
+    juce::MemoryBlock defaultNow;
+    ASSERT_TRUE (defaultPreset.loadFileAsData (defaultNow));
+    EXPECT_TRUE (defaultNow == defaultBefore);
+
+    // A plain "Default" beside the Default preset is numbered, as before.
+    showFolder();
+    browser->saveCurrentAs ("Default");
+    EXPECT_EQ (warningsSoFar(), "");
+    EXPECT_TRUE (root.getChildFile ("Default(2).K48Preset").existsAsFile());
+    EXPECT_EQ (recordedName(), "Default(2)");
 }
