@@ -64,8 +64,10 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (sizeInBytes <= 0 || ! StateBytesValidator::isAcceptable (data, static_cast<size_t> (sizeInBytes)))
         return;
 
+    // Another plug-in's state (another root type) is refused as well: it
+    // would become a state that no preset could hold.
     const auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr)
+    if (xml == nullptr || xml->getTagName() != stateTypeId)
         return;
 
     auto tree = juce::ValueTree::fromXml (*xml);

@@ -9,7 +9,6 @@ namespace
 using Byte = unsigned char;
 
 constexpr size_t headerBytes = 8; // "VC2!" and the byte count
-constexpr size_t notFound = static_cast<size_t> (-1);
 
 // What a UTF-8 lead byte promises: how many continuation bytes follow, and
 // the range of the first one that keeps the sequence shortest, away from the
@@ -74,11 +73,13 @@ bool isStrictUtf8 (const Byte* text, size_t length) noexcept
     return true;
 }
 
-// One pass over the markup that counts element depth the way the parser
-// recurses: every start tag in content opens a level, "/>" and "</" close
-// one. Comments and CDATA sections are skipped whole, as the parser skips
-// them. A '<' inside a tag (quoted or not) is refused, so the pass and the
-// parser can never disagree on where a tag ends.
+// One pass over the text with the grammar of our flat format: an optional
+// XML declaration first, then elements whose names and attribute names are
+// plain ASCII names and whose attribute values are quoted, white space and
+// comments between them, nothing else. The parser recurses once per nesting
+// level, so the depth is counted as it would recurse: every start tag opens a
+// level, "/>" and every end tag close one. A '<' never appears inside a tag,
+// so the pass and the parser cannot disagree on where a tag ends.
 class MarkupScan
 {
 public:
@@ -89,42 +90,44 @@ public:
 
     Verdict run() noexcept
     {
-        size_t position = skipDeclaration();
-        if (position == notFound)
+        if (! skipDeclaration())
             return Verdict::forbiddenMarkup;
 
         int depth = 0;
         while (position < length)
         {
-            if (text[position] != '<')
+            const char c = text[position];
+            if (isSpace (c))
             {
                 ++position;
                 continue;
             }
 
-            if (startsWith (position, "<!--"))
-                position = after (position + 4, "-->");
-            else if (startsWith (position, "<![CDATA["))
-                position = after (position + 9, "]]>");
-            else if (startsWith (position, "<?") || startsWith (position, "<!"))
+            // Text between elements: the framework's tree has no place for it.
+            if (c != '<')
                 return Verdict::forbiddenMarkup;
-            else if (startsWith (position, "</"))
+
+            if (startsWith ("<!--"))
             {
-                if (--depth < 0)
+                if (! skipPast (position + 4, "-->"))
                     return Verdict::forbiddenMarkup;
-                position = endOfTag (position + 2);
+            }
+            else if (startsWith ("</"))
+            {
+                if (--depth < 0 || ! readEndTag())
+                    return Verdict::forbiddenMarkup;
             }
             else
             {
                 if (++depth > maximumDepth)
                     return Verdict::tooDeep;
-                position = endOfTag (position + 1);
-                if (position != notFound && text[position - 2] == '/')
-                    --depth; // an empty element
-            }
 
-            if (position == notFound)
-                return Verdict::forbiddenMarkup;
+                bool empty = false;
+                if (! readStartTag (empty))
+                    return Verdict::forbiddenMarkup;
+                if (empty)
+                    --depth;
+            }
         }
         return Verdict::acceptable;
     }
@@ -132,60 +135,122 @@ public:
 private:
     const char* const text;
     const size_t length;
+    size_t position = 0;
 
-    bool startsWith (size_t position, const char* literal) const noexcept
+    static bool isSpace (char c) noexcept { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+    static bool isNameCharacter (char c, bool first) noexcept
+    {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+        return letter || (! first && ((c >= '0' && c <= '9') || c == '-' || c == '.'));
+    }
+
+    bool startsWith (const char* literal) const noexcept
     {
         const auto literalLength = std::strlen (literal);
         return length - position >= literalLength && std::memcmp (text + position, literal, literalLength) == 0;
     }
 
-    // The position just past the next occurrence of the literal.
-    size_t after (size_t from, const char* literal) const noexcept
+    bool skipPast (size_t from, const char* literal) noexcept
     {
         const auto literalLength = std::strlen (literal);
         for (size_t i = from; i + literalLength <= length; ++i)
-            if (std::memcmp (text + i, literal, literalLength) == 0)
-                return i + literalLength;
-        return notFound;
-    }
-
-    // The XML declaration, allowed only as the very first thing. Returns
-    // where the content begins.
-    size_t skipDeclaration() const noexcept
-    {
-        if (! startsWith (0, "<?xml") || length < 6)
-            return 0;
-
-        const char next = text[5];
-        if (next != ' ' && next != '\t' && next != '\r' && next != '\n' && next != '?')
-            return 0; // "<?xmlfoo" is a processing instruction, refused later
-
-        const auto end = after (5, "?>");
-        if (end == notFound || std::memchr (text + 5, '<', end - 5) != nullptr)
-            return notFound;
-        return end;
-    }
-
-    // The position just past the tag's '>', quoted text skipped.
-    size_t endOfTag (size_t from) const noexcept
-    {
-        char quote = 0;
-        for (size_t i = from; i < length; ++i)
         {
-            const char c = text[i];
-            if (c == '<')
-                return notFound;
-            if (quote != 0)
+            if (std::memcmp (text + i, literal, literalLength) == 0)
             {
-                if (c == quote)
-                    quote = 0;
+                position = i + literalLength;
+                return true;
             }
-            else if (c == '"' || c == '\'')
-                quote = c;
-            else if (c == '>')
-                return i + 1;
         }
-        return notFound;
+        return false;
+    }
+
+    void skipSpace() noexcept
+    {
+        while (position < length && isSpace (text[position]))
+            ++position;
+    }
+
+    bool readName() noexcept
+    {
+        const auto start = position;
+        while (position < length && isNameCharacter (text[position], position == start))
+            ++position;
+        return position > start;
+    }
+
+    // "<?xml" and white space (or "?>") at the very start: the declaration,
+    // which ends at the first "?>". Any other "<?" is refused later.
+    bool skipDeclaration() noexcept
+    {
+        if (! startsWith ("<?xml") || length < 6 || ! (isSpace (text[5]) || text[5] == '?'))
+            return true;
+
+        if (! skipPast (5, "?>"))
+            return false;
+        return std::memchr (text + 5, '<', position - 5) == nullptr;
+    }
+
+    bool readQuoted() noexcept
+    {
+        const char quote = text[position++];
+        while (position < length && text[position] != quote)
+            if (text[position++] == '<')
+                return false;
+        if (position >= length)
+            return false;
+        ++position;
+        return true;
+    }
+
+    // From '<' to past '>'; `empty` tells an element closed by "/>".
+    bool readStartTag (bool& empty) noexcept
+    {
+        ++position;
+        if (! readName())
+            return false;
+
+        for (;;)
+        {
+            const bool spaced = position < length && isSpace (text[position]);
+            skipSpace();
+            if (position >= length)
+                return false;
+            if (text[position] == '>')
+            {
+                ++position;
+                return true;
+            }
+            if (startsWith ("/>"))
+            {
+                position += 2;
+                empty = true;
+                return true;
+            }
+
+            // name = "value", each attribute after white space
+            if (! spaced || ! readName())
+                return false;
+            skipSpace();
+            if (position >= length || text[position] != '=')
+                return false;
+            ++position;
+            skipSpace();
+            if (position >= length || (text[position] != '"' && text[position] != '\'') || ! readQuoted())
+                return false;
+        }
+    }
+
+    bool readEndTag() noexcept
+    {
+        position += 2;
+        if (! readName())
+            return false;
+        skipSpace();
+        if (position >= length || text[position] != '>')
+            return false;
+        ++position;
+        return true;
     }
 };
 } // namespace
