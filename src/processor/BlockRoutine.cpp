@@ -27,6 +27,20 @@ bool containsNonFinite (const juce::AudioBuffer<double>& buffer, int numChannels
     return false;
 }
 
+bool isFinite (const BiquadHistory& history) noexcept
+{
+    return std::isfinite (history.x1 + history.x2 + history.y1 + history.y2);
+}
+
+// The clipper's final clamp turns NaN into the ceiling, so a poisoned state
+// shows in its own fields, not in the output.
+bool isFinite (const ClipperChannelState& state) noexcept
+{
+    return std::isfinite (state.gainDb + state.gainVelocity + state.transientDb + state.envelope + state.fade
+                          + state.previousMagnitude + state.windowBoostDb)
+        && isFinite (state.vintageHistory) && isFinite (state.sharpHistory);
+}
+
 // The parameters never hold a value that is no finite number; the engine
 // does not rely on it for its gains.
 float finiteOr (float value, float fallback) noexcept
@@ -342,14 +356,18 @@ void PluginProcessor::clipMainChannels (juce::AudioBuffer<double>& buffer8x, int
 void PluginProcessor::restartNonFiniteChannels (juce::AudioBuffer<double>& buffer, int numSamples, int numChannels)
 {
     // Nothing that reaches the clip chain is meant to give NaN or infinity;
-    // should a channel's output hold one all the same, the channel is silent
-    // for this block and its filter and clipper states start from rest, so
-    // the next block is clean instead of staying poisoned.
+    // should a channel's output or clipper state hold one all the same, the
+    // channel is silent for this block and its filter and clipper states
+    // start from rest, so the next block is clean instead of poisoned.
     auto& states = clipperEngine.getChannelStates();
     for (size_t index = 0; index < channelMap.mainChannels.size(); ++index)
     {
         const int channel = channelMap.mainChannels[index];
-        if (channel >= numChannels || ! channelHasNonFinite (buffer.getReadPointer (channel), numSamples))
+        if (channel >= numChannels)
+            continue;
+
+        const bool stateFinite = index >= states.size() || isFinite (states[index]);
+        if (stateFinite && ! channelHasNonFinite (buffer.getReadPointer (channel), numSamples))
             continue;
 
         buffer.clear (channel, 0, numSamples);
