@@ -28,6 +28,11 @@ protected:
     // current value; every later value reaches onValue too, after a repaint.
     void attachToParameter (std::function<void (float value)> onValue = {});
 
+    // The parameter's normalised value, limited to 0..1, for painting and
+    // dragging: a value that is no finite number reads as the parameter's
+    // default, so nothing is ever drawn from one. 0 without a parameter.
+    float getFiniteNormalisedValue() const noexcept;
+
     PhosphorTheme* const theme;
     juce::RangedAudioParameter* const parameter;
     std::unique_ptr<juce::ParameterAttachment> attachment;
