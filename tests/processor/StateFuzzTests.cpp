@@ -211,7 +211,8 @@ std::vector<Mutation> mutationsOf (const juce::MemoryBlock& state)
 bool writeBytes (const juce::File& file, const juce::MemoryBlock& bytes)
 {
     juce::FileOutputStream out (file);
-    return out.openedOk() && out.setPosition (0) && out.truncate().wasOk() && out.write (bytes.getData(), bytes.getSize());
+    return out.openedOk() && out.setPosition (0) && out.truncate().wasOk()
+        && (bytes.isEmpty() || out.write (bytes.getData(), bytes.getSize()));
 }
 
 class StateFuzzTest : public ::testing::Test
