@@ -172,6 +172,8 @@ std::vector<Mutation> mutationsOf (const juce::MemoryBlock& state)
         { "surrogate", "\xed\xa0\x80" },
         { "entity", "&e;" },
         { "character reference", "&#0;&#x110000;&#99999999999;" },
+        { "cut-off character reference", "&#x" },
+        { "cut-off entity", "&am" },
     };
     const auto values = attributeValues (text);
     for (size_t index = 0; index < values.size(); ++index)
