@@ -88,7 +88,7 @@ struct ShownOnDesktop
 {
     explicit ShownOnDesktop (juce::Component& componentToShow) : component (componentToShow)
     {
-        ignoreXErrorsLikeAHost();
+        hasDisplay(); // the window system loaded, the quiet error handler installed
         component.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
         component.setVisible (true);
     }
