@@ -15,17 +15,24 @@ cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$build_dir" --parallel "$jobs"
 
 suppressions="$root/tests/sanitizers"
-# The full unwinder at every allocation: leak reports then reach through
-# system libraries built without frame pointers, so suppressions can name
-# the calls inside them.
-export ASAN_OPTIONS="halt_on_error=1:abort_on_error=1:detect_leaks=1:fast_unwind_on_malloc=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$suppressions/ubsan.supp${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 export LSAN_OPTIONS="suppressions=$suppressions/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+asan_options="halt_on_error=1:abort_on_error=1:detect_leaks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 
 cd "$build_dir"
-run=(ctest --output-on-failure --parallel "$jobs" --timeout 900 --label-exclude baseline_cpu)
-if [ -z "${DISPLAY:-}" ]; then
-    xvfb-run --auto-servernum --server-args="-screen 0 1920x1080x24" "${run[@]}"
-else
-    "${run[@]}"
-fi
+run_ctest() {
+    local run=(ctest --output-on-failure --parallel "$jobs" --timeout 900 "$@")
+    if [ -z "${DISPLAY:-}" ]; then
+        xvfb-run --auto-servernum --server-args="-screen 0 1920x1080x24" "${run[@]}"
+    else
+        "${run[@]}"
+    fi
+}
+
+# The test programs take the full unwinder at every allocation: leak reports
+# then reach through system libraries built without frame pointers, so the
+# suppressions can name the calls inside them. The Standalone app and the
+# host check run against their scripts' clocks and keep the fast one.
+real_windows='standalone|hostcheck'
+ASAN_OPTIONS="$asan_options:fast_unwind_on_malloc=0" run_ctest --label-exclude "baseline_cpu|$real_windows"
+ASAN_OPTIONS="$asan_options" run_ctest --label-regex "$real_windows"

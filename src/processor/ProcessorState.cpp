@@ -22,10 +22,10 @@ void dropABSlots (juce::ValueTree& tree)
         tree.removeChild (slots, nullptr);
 }
 
-// A loaded parameter value that is no finite number ("nan", "inf", or beyond
-// a float's range, which the framework would cast to one) becomes the
-// parameter's default; a finite one outside the range is limited to it here,
-// in double precision. The rest of the state loads as it is.
+// A loaded parameter value that is no finite number ("nan", "inf") becomes
+// the parameter's default; a finite one outside the range is limited to it
+// here, in double precision (the framework would cast 1e39 to a float's
+// infinity first). The rest of the state loads as it is.
 void limitParameterValues (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& state)
 {
     for (auto child : tree)

@@ -203,12 +203,22 @@ private:
         return true;
     }
 
-    // From '<' to past '>'; `empty` tells an element closed by "/>".
+    // Our entries have two attributes; a tag with many more is no entry.
+    static constexpr int maximumAttributes = 8;
+
+    // From '<' to past '>'; `empty` tells an element closed by "/>". An
+    // attribute named twice is refused: the parser keeps both, the state
+    // tree reads the first and saves the last, so the loaded value and the
+    // saved one would differ.
     bool readStartTag (bool& empty) noexcept
     {
         ++position;
         if (! readName())
             return false;
+
+        size_t nameStarts[maximumAttributes] {};
+        size_t nameLengths[maximumAttributes] {};
+        int attributes = 0;
 
         for (;;)
         {
@@ -229,8 +239,17 @@ private:
             }
 
             // name = "value", each attribute after white space
-            if (! spaced || ! readName())
+            const auto nameStart = position;
+            if (! spaced || attributes == maximumAttributes || ! readName())
                 return false;
+
+            const auto nameLength = position - nameStart;
+            for (int i = 0; i < attributes; ++i)
+                if (nameLengths[i] == nameLength && std::memcmp (text + nameStarts[i], text + nameStart, nameLength) == 0)
+                    return false;
+            nameStarts[attributes] = nameStart;
+            nameLengths[attributes++] = nameLength;
+
             skipSpace();
             if (position >= length || text[position] != '=')
                 return false;

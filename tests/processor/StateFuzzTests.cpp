@@ -174,6 +174,7 @@ std::vector<Mutation> mutationsOf (const juce::MemoryBlock& state)
         { "character reference", "&#0;&#x110000;&#99999999999;" },
         { "cut-off character reference", "&#x" },
         { "cut-off entity", "&am" },
+        { "a second value attribute", "1\" value=\"21" },
     };
     const auto values = attributeValues (text);
     for (size_t index = 0; index < values.size(); ++index)
