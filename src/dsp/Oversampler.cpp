@@ -116,6 +116,13 @@ void Oversampler::reset() noexcept
     buffer8x.clear();
 }
 
+void Oversampler::resetChannel (int channel) noexcept
+{
+    stage1.resetChannel (channel);
+    stage2.resetChannel (channel);
+    stage3.resetChannel (channel);
+}
+
 const OversamplingStage& Oversampler::getStage (int index) const noexcept
 {
     return index <= 1 ? stage1 : (index == 2 ? stage2 : stage3);

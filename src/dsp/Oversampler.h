@@ -23,6 +23,8 @@ public:
     void processDown (juce::AudioBuffer<double>& buffer, int numSamples) noexcept;
 
     void reset() noexcept;
+    // One channel's histories in all three stages back to rest.
+    void resetChannel (int channel) noexcept;
 
     int getLatencySamples() const noexcept { return latencySamples; }
     double getOversampledRate() const noexcept { return oversampledRate; }

@@ -258,6 +258,18 @@ void OversamplingStage::reset() noexcept
             std::fill (line.begin(), line.end(), 0.0);
 }
 
+void OversamplingStage::resetChannel (int channel) noexcept
+{
+    if (channel < 0 || channel >= numChannels)
+        return;
+
+    for (auto* lines : { &upHistories, &downHistories, &downEvenHistories })
+    {
+        auto& line = (*lines)[static_cast<size_t> (channel)];
+        std::fill (line.begin(), line.end(), 0.0);
+    }
+}
+
 void OversamplingStage::upsample (const double* const* in, int numSamples, double* const* out, int channels) noexcept
 {
     channels = std::min (channels, numChannels);

@@ -21,6 +21,8 @@ public:
     // Sizes the histories for numChannels channels; allocates.
     void prepare (int numChannels);
     void reset() noexcept;
+    // Zeroes one channel's histories; the others run on.
+    void resetChannel (int channel) noexcept;
 
     // Writes 2 x numSamples samples per channel.
     void upsample (const double* const* in, int numSamples, double* const* out, int numChannels) noexcept;

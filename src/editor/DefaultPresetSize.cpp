@@ -2,6 +2,7 @@
 
 #include "processor/Identifiers.h"
 #include "processor/PresetFiles.h"
+#include "processor/StateBytesValidator.h"
 
 namespace DefaultPresetSize
 {
@@ -35,7 +36,8 @@ void setSizeEntry (juce::XmlElement& root, const juce::String& key, float value)
 
 juce::MemoryBlock withWindowSize (const juce::MemoryBlock& state, float width, float height)
 {
-    if (state.isEmpty())
+    // A damaged Default preset is left as it is rather than parsed.
+    if (! StateBytesValidator::isAcceptable (state.getData(), state.getSize()))
         return {};
 
     const auto xml = juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
@@ -60,7 +62,7 @@ Outcome writeToDefaultPresets (const juce::Array<juce::File>& presetFiles, float
             continue;
 
         juce::MemoryBlock content;
-        if (! file.loadFileAsData (content))
+        if (file.getSize() > static_cast<juce::int64> (StateBytesValidator::maximumBytes) || ! file.loadFileAsData (content))
         {
             outcome.skipped.add (file);
             continue;

@@ -80,7 +80,7 @@ bool DriveDial::setClipActivity (float dB)
 
 float DriveDial::getNormalisedValue() const
 {
-    return parameter != nullptr ? juce::jlimit (0.0f, 1.0f, parameter->getValue()) : 0.0f;
+    return getFiniteNormalisedValue();
 }
 
 float DriveDial::normalisedToDb (float normalised) const
@@ -89,7 +89,7 @@ float DriveDial::normalisedToDb (float normalised) const
         return 0.0f;
 
     const auto& range = parameter->getNormalisableRange();
-    return range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, normalised)));
+    return range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, std::isfinite (normalised) ? normalised : 0.0f)));
 }
 
 float DriveDial::getDriveDb() const

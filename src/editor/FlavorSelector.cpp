@@ -34,7 +34,7 @@ int FlavorSelector::getFlavorIndex() const
         return 1;
 
     const auto& range = parameter->getNormalisableRange();
-    const float value = range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter->getValue())));
+    const float value = range.snapToLegalValue (range.convertFrom0to1 (getFiniteNormalisedValue()));
     return toFlavorIndex (value);
 }
 

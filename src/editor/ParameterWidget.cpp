@@ -24,6 +24,15 @@ void ParameterWidget::themeChanged()
     repaint();
 }
 
+float ParameterWidget::getFiniteNormalisedValue() const noexcept
+{
+    if (parameter == nullptr)
+        return 0.0f;
+
+    const float value = parameter->getValue();
+    return juce::jlimit (0.0f, 1.0f, std::isfinite (value) ? value : parameter->getDefaultValue());
+}
+
 void ParameterWidget::attachToParameter (std::function<void (float value)> onValue)
 {
     if (parameter == nullptr)
@@ -32,7 +41,7 @@ void ParameterWidget::attachToParameter (std::function<void (float value)> onVal
     attachment = std::make_unique<juce::ParameterAttachment> (*parameter,
                                                               [this, onValue = std::move (onValue)] (float value) {
                                                                   repaint();
-                                                                  if (onValue)
+                                                                  if (onValue && std::isfinite (value))
                                                                       onValue (value);
                                                               });
     attachment->sendInitialUpdate();

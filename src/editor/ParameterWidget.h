@@ -68,6 +68,11 @@ protected:
     // step thus moves the value until the end of the range.
     float wheelStepValue (float current, float proposed, float direction) const;
 
+    // The parameter's normalised value, limited to 0..1, for painting and
+    // dragging: a value that is no finite number reads as the parameter's
+    // default, so nothing is ever drawn from one. 0 without a parameter.
+    float getFiniteNormalisedValue() const noexcept;
+
     PhosphorTheme* const theme;
     juce::RangedAudioParameter* const parameter;
     std::unique_ptr<juce::ParameterAttachment> attachment;

@@ -139,11 +139,11 @@ void PluginEditor::intensityChanged (float value)
 
 void PluginEditor::restoreIntensity()
 {
-    float stored = (float) (double) processor.getStateEntry (intensityKey, extraTypeName);
-    if (! (stored >= 0.0f && stored <= 100.0f))
-        stored = VorlTopStrip::defaultIntensity;
+    // Checked before it becomes a float: a loaded "1e39" does not fit one.
+    const double stored = processor.getStateEntry (intensityKey, extraTypeName);
+    const float intensity = stored >= 0.0 && stored <= 100.0 ? (float) stored : VorlTopStrip::defaultIntensity;
 
-    topStrip.intensitySlider.setValue (juce::jlimit (0.0f, 100.0f, stored), juce::sendNotificationSync);
+    topStrip.intensitySlider.setValue (intensity, juce::sendNotificationSync);
 }
 
 juce::Rectangle<int> PluginEditor::currentWorkArea()

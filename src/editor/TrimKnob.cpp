@@ -43,7 +43,7 @@ float TrimKnob::getPlainValue() const
         return 0.0f;
 
     const auto& range = parameter->getNormalisableRange();
-    return range.snapToLegalValue (range.convertFrom0to1 (juce::jlimit (0.0f, 1.0f, parameter->getValue())));
+    return range.snapToLegalValue (range.convertFrom0to1 (getFiniteNormalisedValue()));
 }
 
 float TrimKnob::pointerAngle (float trimDb) noexcept

@@ -10,7 +10,7 @@ namespace PresetReader
 {
 bool isPresetState (const juce::MemoryBlock& data)
 {
-    if (data.isEmpty() || static_cast<juce::int64> (data.getSize()) > maxPresetBytes)
+    if (! StateBytesValidator::isAcceptable (data.getData(), data.getSize()))
         return false;
 
     const auto xml = juce::AudioProcessor::getXmlFromBinary (data.getData(), static_cast<int> (data.getSize()));

@@ -11,18 +11,41 @@
 
 namespace
 {
+bool channelHasNonFinite (const double* samples, int numSamples) noexcept
+{
+    double sum = 0.0;
+    for (int i = 0; i < numSamples; ++i)
+        sum += samples[i] * 0.0; // NaN or infinity anywhere makes the sum NaN
+    return sum != 0.0;
+}
+
 bool containsNonFinite (const juce::AudioBuffer<double>& buffer, int numChannels, int numSamples) noexcept
 {
     for (int channel = 0; channel < numChannels; ++channel)
-    {
-        const auto* samples = buffer.getReadPointer (channel);
-        double sum = 0.0;
-        for (int i = 0; i < numSamples; ++i)
-            sum += samples[i] * 0.0; // NaN or infinity anywhere makes the sum NaN
-        if (sum != 0.0)
+        if (channelHasNonFinite (buffer.getReadPointer (channel), numSamples))
             return true;
-    }
     return false;
+}
+
+bool isFinite (const BiquadHistory& history) noexcept
+{
+    return std::isfinite (history.x1 + history.x2 + history.y1 + history.y2);
+}
+
+// The clipper's final clamp turns NaN into the ceiling, so a poisoned state
+// shows in its own fields, not in the output.
+bool isFinite (const ClipperChannelState& state) noexcept
+{
+    return std::isfinite (state.gainDb + state.gainVelocity + state.transientDb + state.envelope + state.fade
+                          + state.previousMagnitude + state.windowBoostDb)
+        && isFinite (state.vintageHistory) && isFinite (state.sharpHistory);
+}
+
+// The parameters never hold a value that is no finite number; the engine
+// does not rely on it for its gains.
+float finiteOr (float value, float fallback) noexcept
+{
+    return std::isfinite (value) ? value : fallback;
 }
 
 // Non-finite samples become silence.
@@ -219,7 +242,8 @@ void PluginProcessor::processSlice (juce::AudioBuffer<double>& buffer)
 
     meteringEngine.processInputBlock (*measured, numSamples);
 
-    clipperEngine.setParameters (driveValue.load(), static_cast<int> (std::lroundf (flavorValue.load())));
+    clipperEngine.setParameters (finiteOr (driveValue.load(), 0.0f),
+                                 static_cast<int> (std::lroundf (finiteOr (flavorValue.load(), 1.0f))));
 
     // Bypassed audio comes out as late as processed audio does; processed
     // blocks only feed the delay, so either switch continues one timeline.
@@ -242,6 +266,7 @@ void PluginProcessor::processSlice (juce::AudioBuffer<double>& buffer)
     bypassDelayLine.push (buffer, ins, numSamples);
 
     runClipChain (buffer, numSamples);
+    restartNonFiniteChannels (buffer, numSamples, ins);
     applyCeiling (buffer, numSamples, ins);
     applyTrim (buffer, numSamples, ins);
     updateMeterSnapshot (buffer, numSamples);
@@ -328,6 +353,30 @@ void PluginProcessor::clipMainChannels (juce::AudioBuffer<double>& buffer8x, int
     }
 }
 
+void PluginProcessor::restartNonFiniteChannels (juce::AudioBuffer<double>& buffer, int numSamples, int numChannels)
+{
+    // Nothing that reaches the clip chain is meant to give NaN or infinity;
+    // should a channel's output or clipper state hold one all the same, the
+    // channel is silent for this block and its filter and clipper states
+    // start from rest, so the next block is clean instead of poisoned.
+    auto& states = clipperEngine.getChannelStates();
+    for (size_t index = 0; index < channelMap.mainChannels.size(); ++index)
+    {
+        const int channel = channelMap.mainChannels[index];
+        if (channel >= numChannels)
+            continue;
+
+        const bool stateFinite = index >= states.size() || isFinite (states[index]);
+        if (stateFinite && ! channelHasNonFinite (buffer.getReadPointer (channel), numSamples))
+            continue;
+
+        buffer.clear (channel, 0, numSamples);
+        oversampler.resetChannel (channel);
+        if (index < states.size())
+            states[index].reset (clipperEngine.getWindowLength());
+    }
+}
+
 void PluginProcessor::applyCeiling (juce::AudioBuffer<double>& buffer, int numSamples, int numChannels)
 {
     // Only the main channels are clamped; every LFE channel keeps its dry level.
@@ -344,7 +393,7 @@ void PluginProcessor::applyCeiling (juce::AudioBuffer<double>& buffer, int numSa
 
 void PluginProcessor::applyTrim (juce::AudioBuffer<double>& buffer, int numSamples, int numChannels)
 {
-    const float trimDb = -trimValue.load();
+    const float trimDb = -finiteOr (trimValue.load(), 0.0f);
     const float gain = trimDb <= -100.0f ? 0.0f : Decibels::toGain (trimDb);
     if (std::abs (gain - 1.0f) <= 1.0e-6f || buffer.hasBeenCleared())
         return;

@@ -1,9 +1,12 @@
 // The parameter layout and the one place where parameter changes enter the
 // engine.
 
+#include "processor/FiniteParameters.h"
 #include "processor/ParameterRanges.h"
 #include "processor/ParameterText.h"
 #include "processor/PluginProcessor.h"
+
+#include <cmath>
 
 juce::AudioProcessorValueTreeState::ParameterLayout PluginProcessor::createParameterLayout()
 {
@@ -31,13 +34,9 @@ void PluginProcessor::addFloatParameter (juce::AudioProcessorValueTreeState::Par
 {
     parameterIds.add (id);
 
-    const auto attributes = juce::AudioParameterFloatAttributes()
-                                .withStringFromValueFunction (std::move (valueToText))
-                                .withValueFromStringFunction (std::move (textToValue));
-
-    layout.add (std::make_unique<juce::AudioParameterFloat> (
+    layout.add (std::make_unique<FiniteFloatParameter> (
         juce::ParameterID { id, 1 }, name, juce::NormalisableRange<float> (range.minimum, range.maximum, range.interval, range.skew),
-        initial.load(), attributes));
+        initial.load(), std::move (valueToText), std::move (textToValue)));
 }
 
 void PluginProcessor::addBoolParameter (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
@@ -49,17 +48,19 @@ void PluginProcessor::addBoolParameter (juce::AudioProcessorValueTreeState::Para
 
     // The switches share the float-typed text functions: a state goes in as
     // 1.0 or 0.0, and any non-zero reading of typed text means on.
-    const auto attributes =
-        juce::AudioParameterBoolAttributes()
-            .withStringFromValueFunction ([toText = std::move (valueToText)] (bool on, int maximumLength) { return toText (on ? 1.0f : 0.0f, maximumLength); })
-            .withValueFromStringFunction ([fromText = std::move (textToValue)] (const juce::String& text) { return fromText (text) != 0.0f; });
-
-    layout.add (std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, 1 }, name,
-                                                            initial.load() != 0.0f, attributes));
+    layout.add (std::make_unique<FiniteSwitchParameter> (
+        juce::ParameterID { id, 1 }, name, initial.load() != 0.0f,
+        [toText = std::move (valueToText)] (bool on, int maximumLength) { return toText (on ? 1.0f : 0.0f, maximumLength); },
+        [fromText = std::move (textToValue)] (const juce::String& text) { return fromText (text) != 0.0f; }));
 }
 
 void PluginProcessor::parameterChanged (const juce::String& parameterID, float newValue)
 {
+    // The parameters never hold a value that is no finite number; should one
+    // arrive all the same, the engine keeps the last value it had.
+    if (! std::isfinite (newValue))
+        return;
+
     if (parameterID == driveParamId)
         driveValue.exchange (newValue);
     else if (parameterID == flavorParamId)

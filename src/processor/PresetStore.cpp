@@ -3,8 +3,8 @@
 #include "processor/Identifiers.h"
 #include "processor/PluginProcessor.h"
 #include "processor/PresetFiles.h"
+#include "processor/StateBytesValidator.h"
 
-#include <limits>
 #include <optional>
 
 namespace
@@ -98,11 +98,16 @@ void PresetStore::loadDefaultPreset (PluginProcessor& processor)
         if (! PresetFiles::isDefaultPreset (file))
             continue;
 
-        juce::MemoryBlock data;
-        if (! file.loadFileAsData (data) || data.getSize() > static_cast<size_t> (std::numeric_limits<int>::max()))
+        // A file larger than any state is damaged: it is not even read.
+        if (file.getSize() > static_cast<juce::int64> (StateBytesValidator::maximumBytes))
             continue;
 
-        // Empty or damaged content is ignored by the processor: the state stays.
+        juce::MemoryBlock data;
+        if (! file.loadFileAsData (data) || ! StateBytesValidator::isAcceptable (data.getData(), data.getSize()))
+            continue;
+
+        // Content that is no state of ours is ignored by the processor too:
+        // the state stays.
         processor.setStateInformation (data.getData(), static_cast<int> (data.getSize()));
     }
 }

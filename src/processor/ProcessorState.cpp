@@ -4,9 +4,14 @@
 
 #include "processor/PluginProcessor.h"
 
+#include "processor/StateBytesValidator.h"
+
+#include <cmath>
+
 namespace
 {
 const juce::Identifier abSlotsType { "ABSlots" };
+const juce::Identifier parameterType { "PARAM" };
 const juce::Identifier idProperty { "id" };
 const juce::Identifier valueProperty { "value" };
 
@@ -15,6 +20,30 @@ void dropABSlots (juce::ValueTree& tree)
     const auto slots = tree.getChildWithName (abSlotsType);
     if (slots.isValid())
         tree.removeChild (slots, nullptr);
+}
+
+// A loaded parameter value that is no finite number ("nan", "inf") becomes
+// the parameter's default; a finite one outside the range is limited to it
+// here, in double precision (the framework would cast 1e39 to a float's
+// infinity first). The rest of the state loads as it is.
+void limitParameterValues (juce::ValueTree& tree, juce::AudioProcessorValueTreeState& state)
+{
+    for (auto child : tree)
+    {
+        if (! child.hasType (parameterType) || ! child.hasProperty (valueProperty))
+            continue;
+
+        const auto* parameter = state.getParameter (child.getProperty (idProperty).toString());
+        if (parameter == nullptr)
+            continue;
+
+        const auto& range = parameter->getNormalisableRange();
+        const double value = child.getProperty (valueProperty);
+        if (! std::isfinite (value))
+            child.setProperty (valueProperty, static_cast<double> (parameter->convertFrom0to1 (parameter->getDefaultValue())), nullptr);
+        else if (value < static_cast<double> (range.start) || value > static_cast<double> (range.end))
+            child.setProperty (valueProperty, juce::jlimit (static_cast<double> (range.start), static_cast<double> (range.end), value), nullptr);
+    }
 }
 } // namespace
 
@@ -30,8 +59,15 @@ void PluginProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    // Bytes from outside reach the framework's parser only when they are
+    // plainly a state of ours; anything else is damaged and changes nothing.
+    if (sizeInBytes <= 0 || ! StateBytesValidator::isAcceptable (data, static_cast<size_t> (sizeInBytes)))
+        return;
+
+    // Another plug-in's state (another root type) is refused as well: it
+    // would become a state that no preset could hold.
     const auto xml = getXmlFromBinary (data, sizeInBytes);
-    if (xml == nullptr)
+    if (xml == nullptr || xml->getTagName() != stateTypeId)
         return;
 
     auto tree = juce::ValueTree::fromXml (*xml);
@@ -39,6 +75,7 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
         return;
 
     dropABSlots (tree);
+    limitParameterValues (tree, valueTreeState);
     const juce::ScopedLock lock (stateLock);
     valueTreeState.replaceState (tree);
 }

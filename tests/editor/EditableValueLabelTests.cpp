@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "editor/EditableValueLabel.h"
+#include "editor/PluginEditorTestSupport.h"
 #include "editor/WidgetTestSupport.h"
 #include "theme/ThemeTestSupport.h"
 
@@ -24,6 +25,7 @@ struct LabelFixture : ::testing::Test
     LabelFixture()
     {
         label.setBounds (0, 0, 60, 16);
+        label.setColour (juce::Label::backgroundWhenEditingColourId, juce::Colours::black); // as the panel sets it
         label.setEditable (true, false, false);
         label.onTextChange = [this] { calls.add ("text " + label.getText()); };
         label.onTab = [this] { calls.add ("tab"); };
@@ -41,6 +43,7 @@ struct LabelFixture : ::testing::Test
     }
 
     EditableValueLabel label;
+    EditorTestSupport::ShownOnDesktop shown { label };
     juce::StringArray calls;
 };
 } // namespace
@@ -105,13 +108,17 @@ TEST (EditableValueLabel, ACommitQueuedForADeletedLabelDoesNothing)
 {
     bool called = false;
     auto label = std::make_unique<EditableValueLabel>();
+    label->setSize (60, 16);
+    label->setColour (juce::Label::backgroundWhenEditingColourId, juce::Colours::black);
     label->setEditable (true, false, false);
     label->onTab = [&called] { called = true; };
+    auto shown = std::make_unique<EditorTestSupport::ShownOnDesktop> (*label);
     label->showEditor();
     ASSERT_NE (label->getCurrentTextEditor(), nullptr);
     label->getCurrentTextEditor()->setText ("4", false);
     label->getCurrentTextEditor()->keyPressed (tab);
 
+    shown.reset();
     label.reset(); // with its editor still open
     deliverPendingMessages();
     EXPECT_FALSE (called);

@@ -81,6 +81,24 @@ inline bool hasDisplay()
     return true;
 }
 
+// Puts a component on the desktop (under xvfb-run), visible, for as long as
+// it lives: a text editor grabs the keyboard focus when it opens, which only
+// a showing component can take.
+struct ShownOnDesktop
+{
+    explicit ShownOnDesktop (juce::Component& componentToShow) : component (componentToShow)
+    {
+        hasDisplay(); // the window system loaded, the quiet error handler installed
+        component.addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
+        component.setVisible (true);
+    }
+    ~ShownOnDesktop() { component.removeFromDesktop(); }
+
+    juce::Component& component;
+    ShownOnDesktop (const ShownOnDesktop&) = delete;
+    ShownOnDesktop& operator= (const ShownOnDesktop&) = delete;
+};
+
 // Stands in for the desktop: records what would have been opened.
 struct RecordingLauncher : DesktopLauncher
 {

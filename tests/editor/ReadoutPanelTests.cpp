@@ -10,6 +10,7 @@
 #include "editor/ReadoutPanel.h"
 #include "processor/Identifiers.h"
 #include "processor/PluginProcessor.h"
+#include "editor/PluginEditorTestSupport.h"
 #include "editor/WidgetTestSupport.h"
 #include "support/ProcessorParameters.h"
 #include "theme/ThemeTestSupport.h"
@@ -382,6 +383,7 @@ TEST (ReadoutPanelRig, TypedTrimValuesBecomeTheAttenuation)
     };
 
     PanelRig rig (Layout::stereo);
+    const EditorTestSupport::ShownOnDesktop shown (rig.panel);
     GestureLog gestures (rig.processor, rig.trim().getParameterIndex());
     auto& label = rig.panel.getValueLabel();
 
@@ -410,6 +412,7 @@ TEST (ReadoutPanelRig, TypedTrimValuesBecomeTheAttenuation)
 TEST (ReadoutPanelRig, EscapeAppliesNothing)
 {
     PanelRig rig (Layout::stereo);
+    const EditorTestSupport::ShownOnDesktop shown (rig.panel);
     rig.setTrim (3.0f);
     auto& label = rig.panel.getValueLabel();
     label.showEditor();

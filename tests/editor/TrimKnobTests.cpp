@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <utility>
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include "editor/TrimKnob.h"
@@ -267,5 +271,51 @@ TEST (TrimKnobDrawing, ValueArcPointerAndEndStop)
             const auto pointer = FreeTrimKnob::pixelAtAngle (image, scale, TrimKnob::pointerAngle (c.trim), 12.0f);
             EXPECT_TRUE (near (pointer, lit, 40)) << c.trim << " x" << scale << " pointer " << pointer.toString();
         }
+    }
+}
+
+// A parameter whose value is no finite number is drawn as the parameter's
+// default, never from NaN (whose angle overflows the framework's rectangle
+// arithmetic). The value turns bad after the knob attached, as a host's
+// change would reach a parameter that takes anything.
+TEST (TrimKnobPainting, ValueThatIsNoNumberIsDrawnAsTheDefault)
+{
+    struct AnyValueParameter : juce::RangedAudioParameter
+    {
+        AnyValueParameter() : juce::RangedAudioParameter (juce::ParameterID { "trim", 1 }, "Trim") {}
+        const juce::NormalisableRange<float>& getNormalisableRange() const override { return range; }
+        float getValue() const override { return value; }
+        void setValue (float newValue) override { value = newValue; }
+        float getDefaultValue() const override { return 0.0f; }
+        juce::String getText (float v, int) const override { return juce::String (v); }
+        float getValueForText (const juce::String&) const override { return 0.0f; }
+
+        juce::NormalisableRange<float> range { 0.0f, 30.0f };
+        float value = 0.0f;
+    };
+
+    PhosphorTheme theme;
+    auto render = [&theme] (float normalised) {
+        AnyValueParameter parameter;
+        TrimKnob knob (&theme, &parameter);
+        knob.setSize (56, 56);
+        parameter.value = normalised;
+        auto image = blankImage (56, 56, theme.backgroundColour);
+        juce::Graphics g (image);
+        knob.paint (g);
+        return std::make_pair (image, knob.getPlainValue());
+    };
+
+    const auto [expected, defaultValue] = render (0.0f);
+    ASSERT_FLOAT_EQ (defaultValue, 0.0f);
+    for (const float bad : { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity() })
+    {
+        SCOPED_TRACE (bad);
+        const auto [drawn, value] = render (bad);
+        EXPECT_FLOAT_EQ (value, 0.0f);
+        for (int y = 0; y < drawn.getHeight(); ++y)
+            for (int x = 0; x < drawn.getWidth(); ++x)
+                ASSERT_EQ (drawn.getPixelAt (x, y).getARGB(), expected.getPixelAt (x, y).getARGB()) << x << ", " << y;
     }
 }

@@ -469,3 +469,46 @@ TEST (BlockRoutine, EmptyBlocksAndUnpreparedProcessorsChangeNothing)
     processor.processBlock (emptyFloat, midi);
     EXPECT_FALSE (processor.signalActive);
 }
+
+// Should NaN ever reach a channel's clipper state, that channel is silent for
+// the block and starts again from rest; it never stays poisoned, and the other
+// channels never notice.
+TEST (BlockRoutine, PoisonedChannelStartsAgainCleanAndTheOthersRunOn)
+{
+    PluginProcessor tested, reference;
+    for (auto* processor : { &tested, &reference })
+    {
+        prepare (*processor, juce::AudioChannelSet::stereo(), 256);
+        setParameter (*processor, driveParamId, 12.0f);
+        setParameter (*processor, flavorParamId, 0.0f); // VINTAGE: its output filter is recursive
+    }
+
+    const auto input = drivenNoise (2, 256 * 24);
+    const juce::AudioBuffer<double> first (const_cast<double* const*> (input.getArrayOfReadPointers()), 2, 0, 256 * 8);
+    const juce::AudioBuffer<double> rest (const_cast<double* const*> (input.getArrayOfReadPointers()), 2, 256 * 8, 256 * 16);
+    renderInHostBlocks (tested, first, 256);
+    renderInHostBlocks (reference, first, 256);
+
+    auto& poisoned = tested.clipperEngine.getChannelStates()[0];
+    poisoned.gainDb = std::numeric_limits<double>::quiet_NaN();
+    poisoned.envelope = std::numeric_limits<double>::quiet_NaN();
+    poisoned.vintageHistory.y1 = std::numeric_limits<double>::quiet_NaN();
+
+    const auto out = renderInHostBlocks (tested, rest, 256);
+    const auto expected = renderInHostBlocks (reference, rest, 256);
+    // A poisoned filter would leave the channel at the ceiling for good (the
+    // final clamp turns NaN into it); clean, it swings both ways again.
+    double lowest = 0.0, highest = 0.0;
+    for (int i = 0; i < out.getNumSamples(); ++i)
+    {
+        ASSERT_TRUE (std::isfinite (out.getSample (0, i))) << "sample " << i;
+        ASSERT_EQ (out.getSample (1, i), expected.getSample (1, i)) << "sample " << i;
+        if (i >= 256 * 8)
+        {
+            lowest = std::min (lowest, out.getSample (0, i));
+            highest = std::max (highest, out.getSample (0, i));
+        }
+    }
+    EXPECT_LT (lowest, -0.5);
+    EXPECT_GT (highest, 0.5);
+}

@@ -3,6 +3,9 @@
 #include "processor/PluginProcessor.h"
 #include "support/ProcessorParameters.h"
 
+#include <cmath>
+#include <limits>
+
 namespace
 {
 juce::RangedAudioParameter& parameter (PluginProcessor& processor, const juce::String& id)
@@ -181,4 +184,53 @@ TEST (Parameters, HostBypassIsTheBypassParameter)
     auto* bypass = processor.getBypassParameter();
     ASSERT_NE (bypass, nullptr);
     EXPECT_EQ (bypass, processor.valueTreeState.getParameter (bypassParamId));
+}
+
+// A host may hand in NaN or infinity as a normalised value (automation, a
+// parameter queue, typed text): every parameter keeps what it had, the
+// engine's values with it, and a finite value outside 0 to 1 is limited.
+TEST (Parameters, NonFiniteValuesFromAHostAreIgnored)
+{
+    PluginProcessor processor;
+    const float plainValues[] = { 7.5f, 2.0f, 3.0f, 1.0f, 0.0f };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+
+    for (int index = 0; index < processor.parameterIds.size(); ++index)
+    {
+        const auto& id = processor.parameterIds[index];
+        SCOPED_TRACE (id);
+        auto& p = parameter (processor, id);
+        p.setValueNotifyingHost (p.convertTo0to1 (plainValues[index]));
+        const float before = p.getValue();
+        const auto engineBefore = processor.valueTreeState.getRawParameterValue (id)->load();
+        const auto textBefore = p.getCurrentValueAsText();
+
+        for (const float bad : { nan, -nan, inf, -inf })
+        {
+            // The way a VST3 host's change arrives: the value set, then the
+            // listeners told with the same number.
+            static_cast<juce::AudioProcessorParameter&> (p).setValue (bad);
+            p.sendValueChangedMessageToListeners (bad);
+            p.setValueNotifyingHost (bad);
+            EXPECT_EQ (p.getValue(), before);
+            EXPECT_EQ (processor.valueTreeState.getRawParameterValue (id)->load(), engineBefore);
+            EXPECT_EQ (p.getText (bad, 64), textBefore);
+        }
+        for (const auto* text : { "nan", "inf", "-inf" })
+            EXPECT_TRUE (std::isfinite (p.getValueForText (text))) << text;
+        EXPECT_EQ (parameter (processor, driveParamId).getValueForText ("nan"), parameter (processor, driveParamId).getValue());
+
+        processor.parameterChanged (id, nan);
+        EXPECT_FALSE (std::isnan (processor.driveValue.load() + processor.flavorValue.load() + processor.trimValue.load()
+                                  + processor.bypassValue.load() + processor.matchValue.load()));
+    }
+
+    auto& drive = parameter (processor, driveParamId);
+    drive.setValueNotifyingHost (1.5f);
+    EXPECT_EQ (drive.getValue(), 1.0f);
+    EXPECT_FLOAT_EQ (processor.driveValue.load(), 18.0f);
+    drive.setValueNotifyingHost (-0.5f);
+    EXPECT_EQ (drive.getValue(), 0.0f);
+    EXPECT_FLOAT_EQ (processor.driveValue.load(), 0.0f);
 }

@@ -47,7 +47,8 @@ TEST (ClipperKernels, WideEqualsPlainForEveryFlavourChannelCountDriveAndOddBlock
         GTEST_SKIP() << "no wide kernels on this processor";
 
     constexpr double bound = 1.0e-14;
-    constexpr int maxBlock = 8 * 511;
+    // The longest turn: 8 x 511 samples, and one more on odd turns.
+    constexpr int maxBlock = 8 * 511 + 1;
     for (int flavour = 0; flavour < 3; ++flavour)
     {
         for (int channels = 1; channels <= 16; ++channels)
