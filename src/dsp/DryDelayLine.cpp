@@ -13,6 +13,13 @@ void DryDelayLine::prepare (int delaySamples, int numChannels, int blockSize)
     scratch.assign (static_cast<size_t> (blockCapacity) * channels, 0.0);
 }
 
+void DryDelayLine::reset() noexcept
+{
+    for (auto& ring : rings)
+        std::fill (ring.begin(), ring.end(), 0.0);
+    writePosition = 0;
+}
+
 void DryDelayLine::capture (const juce::AudioBuffer<double>& buffer, const std::vector<int>& channels, int numSamples) noexcept
 {
     // The scratch holds one prepared block per channel; never write past it.

@@ -13,6 +13,9 @@ public:
     // Every allocation: one ring per channel and one block of scratch each.
     void prepare (int delaySamples, int numChannels, int blockSize);
 
+    // Silence in every ring, writing from the start again.
+    void reset() noexcept;
+
     // Copies the dry input of the listed channels into the scratch.
     void capture (const juce::AudioBuffer<double>& buffer, const std::vector<int>& channels, int numSamples) noexcept;
 

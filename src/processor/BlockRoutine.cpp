@@ -74,8 +74,17 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
 
 void PluginProcessor::releaseResources()
 {
+    reset();
+}
+
+void PluginProcessor::reset()
+{
+    // Everything the output depends on starts from rest, the clipper's
+    // control clock included, so a render after a reset does not depend on
+    // what was processed before it.
     oversampler.reset();
     clipperEngine.reset();
+    dryDelayLine.reset();
     bypassDelayLine.reset();
     recentInput.reset();
 }
@@ -87,6 +96,7 @@ void PluginProcessor::analyseChannelLayout()
 
     channelMap = std::move (info.channelMap);
     lfeChannelIndex = info.lfeChannelIndex;
+    publishChannelFormat();
     hasLfe = info.hasLfe;
     isSurroundLayout = info.isSurroundLayout;
     hasHeightChannels = info.hasHeightChannels;
@@ -94,12 +104,15 @@ void PluginProcessor::analyseChannelLayout()
     loudnessWeights = std::move (info.loudnessWeights);
 }
 
+void PluginProcessor::publishChannelFormat() noexcept
+{
+    const auto set = getBusCount (true) > 0 ? getChannelLayoutOfBus (true, 0) : juce::AudioChannelSet();
+    channelFormat.publish (ChannelLayout::describeChannelFormat (set));
+}
+
 juce::String PluginProcessor::getChannelFormatName() const
 {
-    // Analysed afresh from the bus, so the message thread never reads the map
-    // that prepareToPlay rebuilds; both agree on every accepted layout.
-    const auto set = getBusCount (true) > 0 ? getChannelLayoutOfBus (true, 0) : juce::AudioChannelSet();
-    return ChannelLayout::getChannelFormatName (set);
+    return juce::String (channelFormat.read().text.data());
 }
 
 //==============================================================================

@@ -494,3 +494,81 @@ TEST (BlockRoutine, EmptyBlocksAndUnpreparedProcessorsChangeNothing)
     processor.processBlock (emptyFloat, midi);
     EXPECT_FALSE (processor.signalActive);
 }
+
+// A bounce must not depend on what the plug-in processed before it: after a
+// reset (or a new prepare, or leaving Bypass over silence) the same program
+// comes out sample for sample as from a freshly prepared processor, however
+// much loud material and silence went before. Without the restart the
+// clipper's once-a-millisecond control clock would run on from the earlier
+// samples and move every gain update.
+TEST (BlockRoutine, RendersAfterAResetDoNotDependOnWhatCameBefore)
+{
+    constexpr int blockSize = 256;
+    const auto program = drivenNoise (2, 12000, 11);
+    const auto earlier = drivenNoise (2, 3000, 5);
+
+    enum class Restart
+    {
+        reset,
+        prepare,
+        leaveBypass
+    };
+    struct Case
+    {
+        const char* label;
+        int leadingSilence;
+        Restart restart;
+    };
+    const Case cases[] = {
+        { "13 zeros, reset", 13, Restart::reset },
+        { "45 zeros, reset", 45, Restart::reset },
+        { "1000 zeros, reset", 1000, Restart::reset },
+        { "20000 zeros, reset", 20000, Restart::reset },
+        { "45 zeros, prepare", 45, Restart::prepare },
+        { "20000 zeros, Bypass on and off", 20000, Restart::leaveBypass },
+    };
+
+    for (const int flavour : { 0, 1, 2 })
+    {
+        PluginProcessor fresh;
+        setParameter (fresh, driveParamId, 12.0f);
+        setParameter (fresh, flavorParamId, (float) flavour);
+        prepare (fresh, juce::AudioChannelSet::stereo(), blockSize);
+        const auto reference = render (fresh, program, blockSize);
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.label) + ", flavour " + juce::String (flavour));
+            PluginProcessor processor;
+            setParameter (processor, driveParamId, 12.0f);
+            setParameter (processor, flavorParamId, (float) flavour);
+            prepare (processor, juce::AudioChannelSet::stereo(), blockSize);
+
+            juce::AudioBuffer<double> silence (2, c.leadingSilence);
+            silence.clear();
+            render (processor, earlier, blockSize);
+
+            switch (c.restart)
+            {
+                case Restart::reset:
+                    render (processor, silence, blockSize);
+                    processor.reset();
+                    break;
+                case Restart::prepare:
+                    render (processor, silence, blockSize);
+                    processor.prepareToPlay (sampleRate, blockSize);
+                    break;
+                case Restart::leaveBypass:
+                    // The oversampler's filters come to rest in the silence;
+                    // the clipper starts again when Bypass goes off.
+                    render (processor, silence, blockSize);
+                    setParameter (processor, bypassParamId, 1.0f);
+                    render (processor, juce::AudioBuffer<double> (silence.getArrayOfWritePointers(), 2, 0, 333), blockSize);
+                    setParameter (processor, bypassParamId, 0.0f);
+                    break;
+            }
+
+            EXPECT_EQ (maxAbsDifference (render (processor, program, blockSize), reference), 0.0);
+        }
+    }
+}
