@@ -69,6 +69,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
 
     setLatencySamples (latency);
     wasBypassed = bypassValue.load() > 0.5f;
+    wasNonRealtime = isNonRealtime();
     preparedBlockSize = blockSize;
 }
 
@@ -87,6 +88,18 @@ void PluginProcessor::reset()
     dryDelayLine.reset();
     bypassDelayLine.reset();
     recentInput.reset();
+}
+
+void PluginProcessor::startFromRestWhenGoingOffline() noexcept
+{
+    // A host switches to offline processing for a bounce, often long after
+    // its last prepare or reset (Ardour 7.3 re-prepares only after an
+    // export): the bounce then starts from rest as a freshly prepared
+    // plug-in would, whatever played before it.
+    const bool offline = isNonRealtime();
+    if (offline && ! wasNonRealtime)
+        reset();
+    wasNonRealtime = offline;
 }
 
 void PluginProcessor::analyseChannelLayout()
@@ -186,6 +199,8 @@ void PluginProcessor::processDouble (juce::AudioBuffer<double>& buffer)
     if (numSamples == 0 || preparedBlockSize <= 0)
         return;
 
+    startFromRestWhenGoingOffline();
+
     if (numSamples <= preparedBlockSize)
     {
         processSlice (buffer);
@@ -279,6 +294,8 @@ void PluginProcessor::passBypassed (juce::AudioBuffer<Sample>& buffer)
 
     if (numSamples == 0 || preparedBlockSize <= 0)
         return;
+
+    startFromRestWhenGoingOffline();
 
     const int ins = juce::jmin (getTotalNumInputChannels(), buffer.getNumChannels());
     recentInput.push (buffer, ins, numSamples);

@@ -150,6 +150,8 @@ private:
     void analyseChannelLayout();
     // Publishes the display name of the main input bus's current layout.
     void publishChannelFormat() noexcept;
+    // The first block of offline processing resets the signal path.
+    void startFromRestWhenGoingOffline() noexcept;
     void processDouble (juce::AudioBuffer<double>& buffer);
     void processSlice (juce::AudioBuffer<double>& buffer);
     bool isSignalActive (const juce::AudioBuffer<double>& buffer, int numSamples) const;
@@ -190,6 +192,9 @@ private:
     // The block size of the last prepare: longer host blocks are cut into
     // slices of this size, so no buffer is ever overrun.
     int preparedBlockSize = 0;
+
+    // Whether the last block (or prepare) was offline.
+    bool wasNonRealtime = false;
 
     // Where a block holds NaN or infinity, the meters are fed a cleaned copy
     // on the bypass path (which hands the host's samples back untouched).

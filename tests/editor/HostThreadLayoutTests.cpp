@@ -125,7 +125,7 @@ struct HostThreadLayout : EditorFixture
 TEST_F (HostThreadLayout, ReprepareOnAHostThreadWhileTheMessageThreadReadsTheEngine)
 {
     processor->prepareToPlay (sampleRate, blockSize);
-    auto& e = openEditor();
+    openEditor();
 
     std::set<juce::String> expectedNames;
     for (const auto& layout : hostLayouts())
@@ -134,25 +134,35 @@ TEST_F (HostThreadLayout, ReprepareOnAHostThreadWhileTheMessageThreadReadsTheEng
     std::set<juce::String> namesShown;
     int stateSaves = 0;
     int slotSwitches = 0;
+    int editorsOpened = 1;
 
     {
         ReconfiguringHost host (*processor, 48);
 
         // The message thread meanwhile: the editor's own timers (meter refresh
         // every 16 ms), the processor's red-dot timer, state saves, A|B
-        // switches and extra meter refreshes.
+        // switches, extra meter refreshes, and now and then a new editor,
+        // which reads the layout as it opens.
         while (! host.finished())
         {
             processor->startTimer (0, 1);
             pumpMessages (5);
 
-            e.refreshMeters();
-            e.refreshMeters();
-            namesShown.insert (e.topStrip.getChannelFormat());
+            editor->refreshMeters();
+            editor->refreshMeters();
+            namesShown.insert (editor->topStrip.getChannelFormat());
 
             juce::MemoryBlock state;
             processor->getStateInformation (state);
             stateSaves += state.getSize() > 0 ? 1 : 0;
+
+            if (stateSaves % 16 == 0)
+            {
+                closeEditor();
+                openEditor();
+                namesShown.insert (editor->topStrip.getChannelFormat());
+                ++editorsOpened;
+            }
 
             if (stateSaves % 4 == 0)
             {
@@ -172,14 +182,15 @@ TEST_F (HostThreadLayout, ReprepareOnAHostThreadWhileTheMessageThreadReadsTheEng
 
     EXPECT_GT (stateSaves, 0);
     EXPECT_GT (slotSwitches, 0);
+    EXPECT_GT (editorsOpened, 1);
 
     // Whatever moment the editor looked, it showed one of the layouts whole.
     for (const auto& name : namesShown)
         EXPECT_EQ (expectedNames.count (name), 1u) << name;
 
     // Once the host is done, the text is the last layout's (48 cycles end on 7.1.4).
-    e.refreshMeters();
-    e.refreshMeters();
-    EXPECT_EQ (e.topStrip.getChannelFormat(), "7.1.4");
+    editor->refreshMeters();
+    editor->refreshMeters();
+    EXPECT_EQ (editor->topStrip.getChannelFormat(), "7.1.4");
     EXPECT_EQ (processor->getTotalNumInputChannels(), 12);
 }

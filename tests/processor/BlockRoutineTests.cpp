@@ -496,7 +496,8 @@ TEST (BlockRoutine, EmptyBlocksAndUnpreparedProcessorsChangeNothing)
 }
 
 // A bounce must not depend on what the plug-in processed before it: after a
-// reset (or a new prepare, or leaving Bypass over silence) the same program
+// reset (or a new prepare, leaving Bypass over silence, or the host's switch
+// to offline processing, where Ardour starts its exports) the same program
 // comes out sample for sample as from a freshly prepared processor, however
 // much loud material and silence went before. Without the restart the
 // clipper's once-a-millisecond control clock would run on from the earlier
@@ -511,7 +512,8 @@ TEST (BlockRoutine, RendersAfterAResetDoNotDependOnWhatCameBefore)
     {
         reset,
         prepare,
-        leaveBypass
+        leaveBypass,
+        goOffline
     };
     struct Case
     {
@@ -526,6 +528,8 @@ TEST (BlockRoutine, RendersAfterAResetDoNotDependOnWhatCameBefore)
         { "20000 zeros, reset", 20000, Restart::reset },
         { "45 zeros, prepare", 45, Restart::prepare },
         { "20000 zeros, Bypass on and off", 20000, Restart::leaveBypass },
+        { "13 zeros, offline", 13, Restart::goOffline },
+        { "1000 zeros, offline", 1000, Restart::goOffline },
     };
 
     for (const int flavour : { 0, 1, 2 })
@@ -565,6 +569,10 @@ TEST (BlockRoutine, RendersAfterAResetDoNotDependOnWhatCameBefore)
                     setParameter (processor, bypassParamId, 1.0f);
                     render (processor, juce::AudioBuffer<double> (silence.getArrayOfWritePointers(), 2, 0, 333), blockSize);
                     setParameter (processor, bypassParamId, 0.0f);
+                    break;
+                case Restart::goOffline:
+                    render (processor, silence, blockSize);
+                    processor.setNonRealtime (true);
                     break;
             }
 
