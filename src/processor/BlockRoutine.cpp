@@ -117,7 +117,7 @@ void PluginProcessor::analyseChannelLayout()
     loudnessWeights = std::move (info.loudnessWeights);
 }
 
-void PluginProcessor::publishChannelFormat() noexcept
+void PluginProcessor::publishChannelFormat()
 {
     const auto set = getBusCount (true) > 0 ? getChannelLayoutOfBus (true, 0) : juce::AudioChannelSet();
     channelFormat.publish (ChannelLayout::describeChannelFormat (set));

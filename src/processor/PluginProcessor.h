@@ -149,7 +149,7 @@ private:
     // The block routine.
     void analyseChannelLayout();
     // Publishes the display name of the main input bus's current layout.
-    void publishChannelFormat() noexcept;
+    void publishChannelFormat();
     // The first block of offline processing resets the signal path.
     void startFromRestWhenGoingOffline() noexcept;
     void processDouble (juce::AudioBuffer<double>& buffer);

@@ -40,28 +40,31 @@ const std::vector<HostLayout>& hostLayouts()
 
 // The host's thread: every cycle deactivates, resets, sets the next layout,
 // prepares and plays a few loud blocks, and now and then saves and restores
-// the state, as a host that reconfigures from its audio thread does.
+// the state, as a host that reconfigures from its audio thread does. It goes
+// on until it is stopped.
 class ReconfiguringHost
 {
 public:
-    ReconfiguringHost (PluginProcessor& processorToDrive, int cyclesToRun)
-        : processor (processorToDrive), cycles (cyclesToRun), thread ([this] { run(); })
+    explicit ReconfiguringHost (PluginProcessor& processorToDrive)
+        : processor (processorToDrive), thread ([this] { run(); })
     {
     }
 
-    ~ReconfiguringHost() { join(); }
+    ~ReconfiguringHost() { stop(); }
 
-    void join()
+    void stop()
     {
+        stopRequested = true;
         if (thread.joinable())
             thread.join();
     }
 
-    bool finished() const noexcept { return done.load(); }
+    int cyclesSoFar() const noexcept { return cycles.load(); }
 
-    int cyclesCompleted = 0;
+    // Read after stop().
     int layoutsRefused = 0;
     bool outputStayedFinite = true;
+    const HostLayout* lastLayout = nullptr;
 
 private:
     void run()
@@ -69,9 +72,10 @@ private:
         juce::MidiBuffer midi;
         juce::Random random (7);
 
-        for (int cycle = 0; cycle < cycles; ++cycle)
+        for (int cycle = 0; ! stopRequested.load(); ++cycle)
         {
             const auto& layout = hostLayouts()[(size_t) cycle % hostLayouts().size()];
+            lastLayout = &layout;
 
             processor.releaseResources();
             processor.reset();
@@ -106,14 +110,13 @@ private:
                 processor.setStateInformation (state.getData(), (int) state.getSize());
             }
 
-            ++cyclesCompleted;
+            ++cycles;
         }
-        done = true;
     }
 
     PluginProcessor& processor;
-    const int cycles;
-    std::atomic<bool> done { false };
+    std::atomic<bool> stopRequested { false };
+    std::atomic<int> cycles { 0 };
     std::thread thread;
 };
 
@@ -136,14 +139,16 @@ TEST_F (HostThreadLayout, ReprepareOnAHostThreadWhileTheMessageThreadReadsTheEng
     int slotSwitches = 0;
     int editorsOpened = 1;
 
+    const HostLayout* lastLayout = nullptr;
     {
-        ReconfiguringHost host (*processor, 48);
+        ReconfiguringHost host (*processor);
 
         // The message thread meanwhile: the editor's own timers (meter refresh
         // every 16 ms), the processor's red-dot timer, state saves, A|B
         // switches, extra meter refreshes, and now and then a new editor,
-        // which reads the layout as it opens.
-        while (! host.finished())
+        // which reads the layout as it opens. Both go on until each has done
+        // its share.
+        for (int round = 0; round < 64 || host.cyclesSoFar() < 48; ++round)
         {
             processor->startTimer (0, 1);
             pumpMessages (5);
@@ -156,7 +161,7 @@ TEST_F (HostThreadLayout, ReprepareOnAHostThreadWhileTheMessageThreadReadsTheEng
             processor->getStateInformation (state);
             stateSaves += state.getSize() > 0 ? 1 : 0;
 
-            if (stateSaves % 16 == 0)
+            if (round % 16 == 15)
             {
                 closeEditor();
                 openEditor();
@@ -164,7 +169,7 @@ TEST_F (HostThreadLayout, ReprepareOnAHostThreadWhileTheMessageThreadReadsTheEng
                 ++editorsOpened;
             }
 
-            if (stateSaves % 4 == 0)
+            if (round % 4 == 3)
             {
                 if (processor->abStateSlots.isSlotAActive())
                     processor->abStateSlots.selectSlotB();
@@ -173,11 +178,12 @@ TEST_F (HostThreadLayout, ReprepareOnAHostThreadWhileTheMessageThreadReadsTheEng
                 ++slotSwitches;
             }
         }
-        host.join();
+        host.stop();
 
-        EXPECT_EQ (host.cyclesCompleted, 48);
+        EXPECT_GE (host.cyclesSoFar(), 48);
         EXPECT_EQ (host.layoutsRefused, 0);
         EXPECT_TRUE (host.outputStayedFinite);
+        lastLayout = host.lastLayout;
     }
 
     EXPECT_GT (stateSaves, 0);
@@ -188,9 +194,10 @@ TEST_F (HostThreadLayout, ReprepareOnAHostThreadWhileTheMessageThreadReadsTheEng
     for (const auto& name : namesShown)
         EXPECT_EQ (expectedNames.count (name), 1u) << name;
 
-    // Once the host is done, the text is the last layout's (48 cycles end on 7.1.4).
+    // Once the host is done, the text is the last layout's.
+    ASSERT_NE (lastLayout, nullptr);
     editor->refreshMeters();
     editor->refreshMeters();
-    EXPECT_EQ (editor->topStrip.getChannelFormat(), "7.1.4");
-    EXPECT_EQ (processor->getTotalNumInputChannels(), 12);
+    EXPECT_EQ (editor->topStrip.getChannelFormat(), lastLayout->shownName);
+    EXPECT_EQ (processor->getTotalNumInputChannels(), lastLayout->set.size());
 }
