@@ -21,6 +21,11 @@ void DryDelayLine::prepare (int delaySamples, int numChannels, int blockSize)
     scratch.assign (static_cast<size_t> (blockCapacity) * static_cast<size_t> (delay.getNumChannels()), 0.0);
 }
 
+void DryDelayLine::reset() noexcept
+{
+    delay.reset();
+}
+
 void DryDelayLine::capture (const juce::AudioBuffer<double>& buffer, const std::vector<int>& channels, int numSamples) noexcept
 {
     // The scratch holds one prepared block per channel; never write past it.

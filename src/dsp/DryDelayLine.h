@@ -15,6 +15,9 @@ public:
     // Every allocation: the delay and one block of scratch per channel.
     void prepare (int delaySamples, int numChannels, int blockSize);
 
+    // Silence in every ring, writing from the start again.
+    void reset() noexcept;
+
     // Copies the dry input of the listed channels into the scratch.
     void capture (const juce::AudioBuffer<double>& buffer, const std::vector<int>& channels, int numSamples) noexcept;
 

@@ -92,15 +92,37 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
 
     setLatencySamples (latency);
     wasBypassed = bypassValue.load() > 0.5f;
+    wasNonRealtime = isNonRealtime();
     preparedBlockSize = blockSize;
 }
 
 void PluginProcessor::releaseResources()
 {
+    reset();
+}
+
+void PluginProcessor::reset()
+{
+    // Everything the output depends on starts from rest, the clipper's
+    // control clock included, so a render after a reset does not depend on
+    // what was processed before it.
     oversampler.reset();
     clipperEngine.reset();
+    dryDelayLine.reset();
     bypassDelayLine.reset();
     recentInput.reset();
+}
+
+void PluginProcessor::startFromRestWhenGoingOffline() noexcept
+{
+    // A host switches to offline processing for a bounce, often long after
+    // its last prepare or reset (Ardour 7.3 re-prepares only after an
+    // export): the bounce then starts from rest as a freshly prepared
+    // plug-in would, whatever played before it.
+    const bool offline = isNonRealtime();
+    if (offline && ! wasNonRealtime)
+        reset();
+    wasNonRealtime = offline;
 }
 
 void PluginProcessor::analyseChannelLayout()
@@ -110,6 +132,7 @@ void PluginProcessor::analyseChannelLayout()
 
     channelMap = std::move (info.channelMap);
     lfeChannelIndex = info.lfeChannelIndex;
+    publishChannelFormat();
     hasLfe = info.hasLfe;
     isSurroundLayout = info.isSurroundLayout;
     hasHeightChannels = info.hasHeightChannels;
@@ -117,12 +140,15 @@ void PluginProcessor::analyseChannelLayout()
     loudnessWeights = std::move (info.loudnessWeights);
 }
 
+void PluginProcessor::publishChannelFormat()
+{
+    const auto set = getBusCount (true) > 0 ? getChannelLayoutOfBus (true, 0) : juce::AudioChannelSet();
+    channelFormat.publish (ChannelLayout::describeChannelFormat (set));
+}
+
 juce::String PluginProcessor::getChannelFormatName() const
 {
-    // Analysed afresh from the bus, so the message thread never reads the map
-    // that prepareToPlay rebuilds; both agree on every accepted layout.
-    const auto set = getBusCount (true) > 0 ? getChannelLayoutOfBus (true, 0) : juce::AudioChannelSet();
-    return ChannelLayout::getChannelFormatName (set);
+    return juce::String (channelFormat.read().text.data());
 }
 
 //==============================================================================
@@ -195,6 +221,8 @@ void PluginProcessor::processDouble (juce::AudioBuffer<double>& buffer)
     // passes as the host gave it.
     if (numSamples == 0 || preparedBlockSize <= 0)
         return;
+
+    startFromRestWhenGoingOffline();
 
     if (numSamples <= preparedBlockSize)
     {
@@ -291,6 +319,8 @@ void PluginProcessor::passBypassed (juce::AudioBuffer<Sample>& buffer)
 
     if (numSamples == 0 || preparedBlockSize <= 0)
         return;
+
+    startFromRestWhenGoingOffline();
 
     const int ins = juce::jmin (getTotalNumInputChannels(), buffer.getNumChannels());
     recentInput.push (buffer, ins, numSamples);

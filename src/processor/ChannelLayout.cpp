@@ -1,5 +1,7 @@
 #include "processor/ChannelLayout.h"
 
+#include <cstdio>
+
 namespace ChannelLayout
 {
 using Set = juce::AudioChannelSet;
@@ -108,10 +110,19 @@ void buildLoudnessGroups (const Set& set, int mainChannelCount, std::vector<int>
     }
 }
 
-juce::String getChannelFormatName (const Set& set, const ChannelMap& channelMap)
+namespace
 {
+// Formats a display name with lfeCount of the set's channels counted as LFE.
+ChannelFormatName formatName (const Set& set, int lfeCount) noexcept
+{
+    ChannelFormatName name;
+    const auto write = [&name] (const char* text) { std::snprintf (name.text.data(), name.text.size(), "%s", text); };
+
     if (set.size() == 0)
-        return "-";
+    {
+        write ("-");
+        return name;
+    }
 
     struct Named
     {
@@ -131,19 +142,46 @@ juce::String getChannelFormatName (const Set& set, const ChannelMap& channelMap)
         { Set::create7point1point4(), "7.1.4" },
     };
     for (const auto& entry : named)
+    {
         if (set == entry.layout)
-            return entry.name;
+        {
+            write (entry.name);
+            return name;
+        }
+    }
 
-    if (set.size() == 16 && set.getChannelTypes().contains (Set::LFE))
-        return "9.1.6";
+    if (set.size() == 16 && set.getChannelIndexForType (Set::LFE) >= 0)
+    {
+        write ("9.1.6");
+        return name;
+    }
 
-    const int lfeCount = static_cast<int> (channelMap.lfeChannels.size());
-    return juce::String (set.size() - lfeCount) + "." + juce::String (lfeCount)
-        + " (" + juce::String (set.size()) + "ch)";
+    std::snprintf (name.text.data(), name.text.size(), "%d.%d (%dch)", set.size() - lfeCount, lfeCount, set.size());
+    return name;
+}
+} // namespace
+
+juce::String getChannelFormatName (const Set& set, const ChannelMap& channelMap)
+{
+    return juce::String (formatName (set, static_cast<int> (channelMap.lfeChannels.size())).text.data());
 }
 
 juce::String getChannelFormatName (const Set& set)
 {
-    return getChannelFormatName (set, analyseChannelLayout (set, set.size()).channelMap);
+    return juce::String (describeChannelFormat (set).text.data());
+}
+
+ChannelFormatName describeChannelFormat (const Set& set) noexcept
+{
+    // Counted as the analysis counts them: LFE-type channels go aside unless
+    // every channel is one, and then all are main channels.
+    int lfeCount = 0;
+    for (int channel = 0; channel < set.size(); ++channel)
+        if (isLfeType (set.getTypeOfChannel (channel)))
+            ++lfeCount;
+    if (lfeCount == set.size())
+        lfeCount = 0;
+
+    return formatName (set, lfeCount);
 }
 } // namespace ChannelLayout

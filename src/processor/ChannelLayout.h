@@ -2,6 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <array>
 #include <vector>
 
 #include "dsp/ChannelMap.h"
@@ -18,6 +19,14 @@ struct ChannelLayoutInfo
     bool hasHeightChannels = false;
     std::vector<int> loudnessGroups; // 0 front, 1 surround, 2 height, -1 other
     std::vector<double> loudnessWeights; // per main channel, in channel order
+};
+
+// The format's display name as a fixed-size record: written without
+// allocating on whatever thread changes the layout, and copied whole by the
+// readers on other threads.
+struct ChannelFormatName
+{
+    std::array<char, 24> text {}; // NUL-terminated
 };
 
 namespace ChannelLayout
@@ -42,8 +51,11 @@ void buildLoudnessGroups (const juce::AudioChannelSet& set, int mainChannelCount
 // The LFE count of unnamed layouts comes from the map the engine runs on.
 juce::String getChannelFormatName (const juce::AudioChannelSet& set, const ChannelMap& channelMap);
 
-// The same, with the map analysed from set itself.
+// The same, with the LFE count that analysing set itself would give.
 juce::String getChannelFormatName (const juce::AudioChannelSet& set);
+
+// The display name of set as a record; allocates nothing.
+ChannelFormatName describeChannelFormat (const juce::AudioChannelSet& set) noexcept;
 
 bool isLfeType (juce::AudioChannelSet::ChannelType type) noexcept;
 bool isHeightType (juce::AudioChannelSet::ChannelType type) noexcept;

@@ -25,6 +25,7 @@ PluginProcessor::PluginProcessor()
 
     setProcessingPrecision (juce::AudioProcessor::doublePrecision);
     setLatencySamples (Oversampler::latencySamples);
+    publishChannelFormat();
 }
 
 PluginProcessor::~PluginProcessor()
@@ -58,6 +59,11 @@ juce::AudioProcessorParameter* PluginProcessor::getBypassParameter() const
 bool PluginProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
 {
     return BusLayouts::isSupported (layouts);
+}
+
+void PluginProcessor::processorLayoutsChanged()
+{
+    publishChannelFormat();
 }
 
 void PluginProcessor::matchChanged (float newValue)

@@ -14,7 +14,9 @@
 #include "dsp/MeteringEngine.h"
 #include "dsp/MultichannelDelay.h"
 #include "dsp/Oversampler.h"
+#include "dsp/SnapshotPublisher.h"
 #include "processor/ABStateSlots.h"
+#include "processor/ChannelLayout.h"
 #include "processor/Identifiers.h"
 #include "processor/ParameterRanges.h"
 #include "processor/PresetStore.h"
@@ -39,6 +41,7 @@ public:
 
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
+    void reset() override;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
     void processBlock (juce::AudioBuffer<double>&, juce::MidiBuffer&) override;
     void processBlockBypassed (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
@@ -65,6 +68,7 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
 
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    void processorLayoutsChanged() override;
 
     //==========================================================================
     void parameterChanged (const juce::String& parameterID, float newValue) override;
@@ -75,7 +79,8 @@ public:
     void setStateEntry (const juce::var& value, const juce::String& id, const juce::String& type);
     juce::var getStateEntry (const juce::String& id, const juce::String& type) const;
 
-    // The display name of the main input layout ("STEREO", "5.1", ...).
+    // Any thread: the display name of the main input layout ("STEREO", "5.1",
+    // ...), as last published by a layout change or a prepare.
     juce::String getChannelFormatName() const;
 
     // Any thread: the readouts of the last processed block, one whole record.
@@ -143,6 +148,10 @@ private:
     //==========================================================================
     // The block routine.
     void analyseChannelLayout();
+    // Publishes the display name of the main input bus's current layout.
+    void publishChannelFormat();
+    // The first block of offline processing resets the signal path.
+    void startFromRestWhenGoingOffline() noexcept;
     void processDouble (juce::AudioBuffer<double>& buffer);
     void processSlice (juce::AudioBuffer<double>& buffer);
     bool isSignalActive (const juce::AudioBuffer<double>& buffer, int numSamples) const;
@@ -185,9 +194,17 @@ private:
     // slices of this size, so no buffer is ever overrun.
     int preparedBlockSize = 0;
 
+    // Whether the last block (or prepare) was offline.
+    bool wasNonRealtime = false;
+
     // Where a block holds NaN or infinity, the meters are fed a cleaned copy
     // on the bypass path (which hands the host's samples back untouched).
     juce::AudioBuffer<double> cleanInput;
+
+    // The host may change the layout on any thread while the editor reads
+    // the format's name on the message thread: the bus itself is never read
+    // there, only this record.
+    SnapshotPublisher<ChannelFormatName> channelFormat;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PluginProcessor)
 };

@@ -512,3 +512,89 @@ TEST (BlockRoutine, PoisonedChannelStartsAgainCleanAndTheOthersRunOn)
     EXPECT_LT (lowest, -0.5);
     EXPECT_GT (highest, 0.5);
 }
+
+// A bounce must not depend on what the plug-in processed before it: after a
+// reset (or a new prepare, leaving Bypass over silence, or the host's switch
+// to offline processing, where Ardour starts its exports) the same program
+// comes out sample for sample as from a freshly prepared processor, however
+// much loud material and silence went before. Without the restart the
+// clipper's once-a-millisecond control clock would run on from the earlier
+// samples and move every gain update.
+TEST (BlockRoutine, RendersAfterAResetDoNotDependOnWhatCameBefore)
+{
+    constexpr int blockSize = 256;
+    const auto program = drivenNoise (2, 12000, 11);
+    const auto earlier = drivenNoise (2, 3000, 5);
+
+    enum class Restart
+    {
+        reset,
+        prepare,
+        leaveBypass,
+        goOffline
+    };
+    struct Case
+    {
+        const char* label;
+        int leadingSilence;
+        Restart restart;
+    };
+    const Case cases[] = {
+        { "13 zeros, reset", 13, Restart::reset },
+        { "45 zeros, reset", 45, Restart::reset },
+        { "1000 zeros, reset", 1000, Restart::reset },
+        { "20000 zeros, reset", 20000, Restart::reset },
+        { "45 zeros, prepare", 45, Restart::prepare },
+        { "20000 zeros, Bypass on and off", 20000, Restart::leaveBypass },
+        { "13 zeros, offline", 13, Restart::goOffline },
+        { "1000 zeros, offline", 1000, Restart::goOffline },
+    };
+
+    for (const int flavour : { 0, 1, 2 })
+    {
+        PluginProcessor fresh;
+        setParameter (fresh, driveParamId, 12.0f);
+        setParameter (fresh, flavorParamId, (float) flavour);
+        prepare (fresh, juce::AudioChannelSet::stereo(), blockSize);
+        const auto reference = renderInHostBlocks (fresh, program, blockSize);
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (juce::String (c.label) + ", flavour " + juce::String (flavour));
+            PluginProcessor processor;
+            setParameter (processor, driveParamId, 12.0f);
+            setParameter (processor, flavorParamId, (float) flavour);
+            prepare (processor, juce::AudioChannelSet::stereo(), blockSize);
+
+            juce::AudioBuffer<double> silence (2, c.leadingSilence);
+            silence.clear();
+            renderInHostBlocks (processor, earlier, blockSize);
+
+            switch (c.restart)
+            {
+                case Restart::reset:
+                    renderInHostBlocks (processor, silence, blockSize);
+                    processor.reset();
+                    break;
+                case Restart::prepare:
+                    renderInHostBlocks (processor, silence, blockSize);
+                    processor.prepareToPlay (sampleRate, blockSize);
+                    break;
+                case Restart::leaveBypass:
+                    // The oversampler's filters come to rest in the silence;
+                    // the clipper starts again when Bypass goes off.
+                    renderInHostBlocks (processor, silence, blockSize);
+                    setParameter (processor, bypassParamId, 1.0f);
+                    renderInHostBlocks (processor, juce::AudioBuffer<double> (silence.getArrayOfWritePointers(), 2, 0, 333), blockSize);
+                    setParameter (processor, bypassParamId, 0.0f);
+                    break;
+                case Restart::goOffline:
+                    renderInHostBlocks (processor, silence, blockSize);
+                    processor.setNonRealtime (true);
+                    break;
+            }
+
+            EXPECT_EQ (maxAbsDifference (renderInHostBlocks (processor, program, blockSize), reference), 0.0);
+        }
+    }
+}
