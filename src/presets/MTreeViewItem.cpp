@@ -291,6 +291,12 @@ bool MTreeViewItem::isInterestedInDragSource (const juce::DragAndDropTarget::Sou
     return false;
 }
 
+void MTreeViewItem::reportMoved (const juce::File& from, const juce::File& to) const
+{
+    if (auto* tree = getOwnerTree(); tree != nullptr && tree->onMovedByDrop)
+        tree->onMovedByDrop (from, to);
+}
+
 void MTreeViewItem::itemDropped (const juce::DragAndDropTarget::SourceDetails& details, int)
 {
     if (! isInterestedInDragSource (details))
@@ -318,8 +324,8 @@ void MTreeViewItem::itemDropped (const juce::DragAndDropTarget::SourceDetails& d
                 break;
         }
 
-        if (auto* tree = getOwnerTree(); tree != nullptr && tree->onFolderMoved && transfer == PresetDrops::Transfer::move)
-            tree->onFolderMoved (dragged, target.getChildFile (dragged.getFileName()));
+        if (transfer == PresetDrops::Transfer::move)
+            reportMoved (dragged, target.getChildFile (dragged.getFileName()));
 
         refreshFolderItemsAsync (target);
         if (callback)
@@ -331,7 +337,8 @@ void MTreeViewItem::itemDropped (const juce::DragAndDropTarget::SourceDetails& d
     if (! DragDescriptions::parseFilesDragDescription (details.description, files))
         return;
 
-    const int failed = PresetDrops::dropPresetFiles (target, files, transfer);
+    const int failed = PresetDrops::dropPresetFiles (
+        target, files, transfer, [this] (const juce::File& from, const juce::File& to) { reportMoved (from, to); });
     refreshFolderItemsAsync (target);
     if (failed > 0)
         BrowserAlerts::showWarning (PresetDrops::transferTitle (transfer, "Preset"),

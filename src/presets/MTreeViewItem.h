@@ -68,6 +68,8 @@ private:
     void sortSubFolders();
     juce::Array<juce::File> openFolderChain() const;
     void requestOwnerLayout() const;
+    // Tells the owner tree what a drop moved, so that what names it follows.
+    void reportMoved (const juce::File& from, const juce::File& to) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MTreeViewItem)
 };

@@ -12,6 +12,31 @@ juce::String sep()
 {
     return juce::String::charToString (juce::File::getSeparatorChar());
 }
+
+// Another instance stars a preset after this one last read the favourites.
+void starInAnotherInstance (const juce::File& preset)
+{
+    const auto settings = FavouritesSettings::open();
+    MListBoxModel secondInstance;
+    secondInstance.settingsFile = settings.get();
+    secondInstance.loadFavourites();
+    secondInstance.addFavourite (preset);
+    secondInstance.settingsFile = nullptr;
+}
+
+juce::StringArray storedFavourites()
+{
+    const auto settings = FavouritesSettings::open();
+    return FavouritesSettings::readStored (*settings);
+}
+
+juce::StringArray pathsOf (std::initializer_list<juce::File> files)
+{
+    juce::StringArray paths;
+    for (const auto& file : files)
+        paths.add (file.getFullPathName());
+    return paths;
+}
 } // namespace
 
 TEST_F (PresetRenameAndDeleteTest, RenameConflictsNeverCostAnotherFile)
@@ -378,20 +403,7 @@ TEST_F (PresetRenameAndDeleteTest, FavouritesBelowARenamedOrMovedFolderFollowIt)
     model.addFavourite (far);
     model.addFavourite (other);
 
-    // Another instance stars Pad after this one last read the favourites.
-    {
-        const auto settings = FavouritesSettings::open();
-        MListBoxModel secondInstance;
-        secondInstance.settingsFile = settings.get();
-        secondInstance.loadFavourites();
-        secondInstance.addFavourite (pad);
-        secondInstance.settingsFile = nullptr;
-    }
-
-    const auto storedFavourites = [] {
-        const auto settings = FavouritesSettings::open();
-        return FavouritesSettings::readStored (*settings);
-    };
+    starInAnotherInstance (pad);
 
     // Live renamed: two levels above Far.
     showFolder ("Live");
@@ -434,4 +446,58 @@ TEST_F (PresetRenameAndDeleteTest, FavouritesBelowARenamedOrMovedFolderFollowIt)
     }
     EXPECT_TRUE (root.getChildFile ("Deep/Pad.K48Preset").existsAsFile());
     EXPECT_EQ (storedFavourites(), afterMove);
+}
+
+TEST_F (PresetRenameAndDeleteTest, FavouritesFollowPresetsMovedByADropOrRenamed)
+{
+    const auto lead = writePreset ("Live/Lead.K48Preset", 1.0f);
+    const auto pad = writePreset ("Live/Pad.K48Preset", 2.0f);
+    const auto keys = writePreset ("Live/Keys.K48Preset", 3.0f);
+    writePreset ("Stage/Other.K48Preset", 4.0f);
+    auto& model = browser->listModel;
+    model.addFavourite (lead);
+    starInAnotherInstance (pad);
+
+    // Lead and Pad dragged from the list onto Stage in the tree.
+    browser->rebuildTree (root);
+    auto* stageItem = browser->findItemForFolder (browser->superRootItem, root.getChildFile ("Stage"));
+    ASSERT_NE (stageItem, nullptr);
+    const juce::DragAndDropTarget::SourceDetails fromList (
+        DragDescriptions::makeFilesDragDescription ({ lead, pad }), &browser->fileList, {});
+    ASSERT_TRUE (stageItem->isInterestedInDragSource (fromList));
+    stageItem->itemDropped (fromList, 0);
+    WidgetTestSupport::deliverPendingMessages();
+    const auto movedLead = root.getChildFile ("Stage/Lead.K48Preset");
+    const auto movedPad = root.getChildFile ("Stage/Pad.K48Preset");
+    ASSERT_TRUE (movedLead.existsAsFile());
+    ASSERT_TRUE (movedPad.existsAsFile());
+    EXPECT_EQ (warningsSoFar(), "");
+    EXPECT_EQ (model.favourites.joinIntoString ("\n"), pathsOf ({ movedLead, movedPad }).joinIntoString ("\n"));
+    EXPECT_EQ (storedFavourites().joinIntoString ("\n"), pathsOf ({ movedLead, movedPad }).joinIntoString ("\n"));
+    browser->showFolder (browser->favouritesFolder);
+    EXPECT_EQ (listed(), "Lead, Pad");
+
+    // A copy back is another preset: the star stays with the one it was given.
+    {
+        PresetTreeTestSupport::ShiftHeld shift;
+        browser->rebuildTree (root);
+        auto* liveItem = browser->findItemForFolder (browser->superRootItem, root.getChildFile ("Live"));
+        ASSERT_NE (liveItem, nullptr);
+        const juce::DragAndDropTarget::SourceDetails copied (
+            DragDescriptions::makeFilesDragDescription ({ movedLead }), &browser->fileList, {});
+        liveItem->itemDropped (copied, 0);
+        WidgetTestSupport::deliverPendingMessages();
+    }
+    EXPECT_TRUE (lead.existsAsFile());
+    EXPECT_EQ (storedFavourites().joinIntoString ("\n"), pathsOf ({ movedLead, movedPad }).joinIntoString ("\n"));
+
+    // A rename takes along a star that another instance gave since.
+    starInAnotherInstance (keys);
+    showFolder ("Live");
+    selectRow (keys);
+    browser->renameSelected ("Keys Two");
+    const auto keysTwo = root.getChildFile ("Live/Keys Two.K48Preset");
+    ASSERT_TRUE (keysTwo.existsAsFile());
+    EXPECT_EQ (storedFavourites().joinIntoString ("\n"), pathsOf ({ movedLead, movedPad, keysTwo }).joinIntoString ("\n"));
+    EXPECT_TRUE (model.isFavourite (keysTwo));
 }
