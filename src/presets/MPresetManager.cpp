@@ -21,7 +21,7 @@ MPresetManager::MPresetManager (PluginProcessor& processorToUse)
     : processor (processorToUse)
 {
     presetRootFolder = PresetStore::getPresetRoot();
-    favouritesFolder = presetRootFolder.getChildFile ("FAV");
+    favouritesFolder = FavoritesTreeItem::favouritesFolder();
     presetRootFolder.createDirectory();
 
     folderTree.setRootItemVisible (true);

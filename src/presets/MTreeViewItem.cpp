@@ -2,7 +2,6 @@
 
 #include "presets/BrowserAlerts.h"
 #include "presets/DragDescriptions.h"
-#include "presets/FavoritesTreeItem.h"
 #include "presets/MListBox.h"
 #include "presets/MTreeView.h"
 #include "presets/NaturalCompare.h"
@@ -163,9 +162,9 @@ void MTreeViewItem::itemOpennessChanged (bool isNowOpen)
 
 void MTreeViewItem::relistSubFolders()
 {
-    // The favourites node stays where it is; every folder item is made anew.
+    // Every listed folder item is made anew; the others stay where they are.
     for (int i = getNumSubItems(); --i >= 0;)
-        if (getSubItem (i)->getUniqueName() != FavoritesTreeItem::uniqueName())
+        if (const auto* sub = dynamic_cast<const MTreeViewItem*> (getSubItem (i)); sub == nullptr || sub->isListedFolder())
             removeSubItem (i, true);
 
     for (const auto& subFolder : PresetFolders::listSubfolders (folder, openFolderChain()))

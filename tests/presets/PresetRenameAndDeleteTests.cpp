@@ -240,7 +240,7 @@ TEST_F (PresetRenameAndDeleteTest, FavouritesFollowRenamesAndLeaveOnlyWithTheFil
 
     // Renamed in the favourites view: still a favourite, under its new path.
     showFolder ("Live");
-    browser->showFolder (browser->favouritesFolder);
+    browser->showFolder (FavoritesTreeItem::favouritesFolder());
     ASSERT_TRUE (model.favouritesMode);
     selectRow (lead);
     browser->renameSelected ("Lead Synth");
@@ -270,7 +270,7 @@ TEST_F (PresetRenameAndDeleteTest, FavouritesFollowRenamesAndLeaveOnlyWithTheFil
 
     // Deleted from the favourites view: gone from the favourites, and the
     // list shows the folder listed before.
-    browser->showFolder (browser->favouritesFolder);
+    browser->showFolder (FavoritesTreeItem::favouritesFolder());
     selectRow (pad);
     browser->deleteSelected();
     EXPECT_FALSE (pad.exists());
@@ -415,7 +415,7 @@ TEST_F (PresetRenameAndDeleteTest, FavouritesBelowARenamedOrMovedFolderFollowIt)
                                           stage.getChildFile ("Deep/Pad.K48Preset").getFullPathName() };
     EXPECT_EQ (model.favourites, afterRename);
     EXPECT_EQ (storedFavourites(), afterRename);
-    browser->showFolder (browser->favouritesFolder);
+    browser->showFolder (FavoritesTreeItem::favouritesFolder());
     EXPECT_EQ (listed(), "Far, Other, Pad");
 
     // Stage/Deep moved into Lives by a drop in the tree.
@@ -474,7 +474,7 @@ TEST_F (PresetRenameAndDeleteTest, FavouritesFollowPresetsMovedByADropOrRenamed)
     EXPECT_EQ (warningsSoFar(), "");
     EXPECT_EQ (model.favourites.joinIntoString ("\n"), pathsOf ({ movedLead, movedPad }).joinIntoString ("\n"));
     EXPECT_EQ (storedFavourites().joinIntoString ("\n"), pathsOf ({ movedLead, movedPad }).joinIntoString ("\n"));
-    browser->showFolder (browser->favouritesFolder);
+    browser->showFolder (FavoritesTreeItem::favouritesFolder());
     EXPECT_EQ (listed(), "Lead, Pad");
 
     // A copy back is another preset: the star stays with the one it was given.
