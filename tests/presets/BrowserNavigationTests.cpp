@@ -4,17 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include "presets/PresetBrowserTestSupport.h"
-
-using namespace PresetBrowserTestSupport;
+#include "presets/PresetBrowserFixture.h"
 
 namespace
 {
-struct BrowserNavigation : BrowserFixture
+struct BrowserNavigation : PresetBrowserFixture
 {
     void SetUp() override
     {
-        BrowserFixture::SetUp();
+        PresetBrowserFixture::SetUp();
         writePresetTree();
         makeBrowser();
         browser->toggleBrowserFromTitle();
@@ -33,14 +31,6 @@ struct BrowserNavigation : BrowserFixture
         EXPECT_TRUE (browser->fileList.keyPressed (juce::KeyPress (code, mods, 0)));
     }
 
-    juce::String listedNames() const
-    {
-        juce::StringArray names;
-        for (const auto& file : browser->listModel.files)
-            names.add (file.getFileNameWithoutExtension());
-        return names.joinIntoString (" ");
-    }
-
     void addFavourites (std::initializer_list<const char*> relatives)
     {
         for (const auto* relative : relatives)
@@ -57,21 +47,21 @@ TEST_F (BrowserNavigation, ShowingAFolderOrTheFavourites)
     addFavourites ({ "Live/Keys", "A" });
 
     b.showFolder (root.getChildFile ("Live"));
-    EXPECT_EQ (listedNames(), "Bass Keys");
+    EXPECT_EQ (listed(), "Bass, Keys");
     EXPECT_EQ (b.fileList.getNumSelectedRows(), 0);
     EXPECT_TRUE (b.newFolderButton.isEnabled() && b.deleteButton.isEnabled());
 
     // The favourites node's path in other letter case still counts.
     b.showFolder (juce::File (root.getChildFile ("fav").getFullPathName()));
     EXPECT_TRUE (b.listModel.favouritesMode);
-    EXPECT_EQ (listedNames().length(), juce::String ("Keys A").length());
+    EXPECT_EQ (listed().length(), juce::String ("Keys, A").length());
     EXPECT_FALSE (b.newFolderButton.isEnabled());
     EXPECT_FALSE (b.deleteButton.isEnabled());
 
     b.showFolder (root);
     EXPECT_FALSE (b.listModel.favouritesMode);
     EXPECT_TRUE (b.deleteButton.isEnabled());
-    EXPECT_EQ (listedNames(), "Default A B C");
+    EXPECT_EQ (listed(), "Default, A, B, C");
 
     // Nothing of this loads a preset.
     EXPECT_FLOAT_EQ (drive(), 0.0f);
@@ -93,7 +83,7 @@ TEST_F (BrowserNavigation, RebuildingAndSelectingFolders)
 
     b.rebuildTree (root.getChildFile ("Live/Deep"));
     EXPECT_EQ (selectedTreeFolder(), root.getChildFile ("Live/Deep"));
-    EXPECT_EQ (listedNames(), "Pad");
+    EXPECT_EQ (listed(), "Pad");
     EXPECT_EQ (b.listModel.folder, root.getChildFile ("Live/Deep"));
 
     // The search finds folders only by their exact path text.
@@ -118,7 +108,7 @@ TEST_F (BrowserNavigation, SelectingAPresetFileShowsItWithoutLoading)
     // A folder is shown with no row selected.
     b.selectPresetFile (root.getChildFile ("Live"));
     EXPECT_EQ (selectedTreeFolder(), root.getChildFile ("Live"));
-    EXPECT_EQ (listedNames(), "Bass Keys");
+    EXPECT_EQ (listed(), "Bass, Keys");
 
     // Outside the root, or missing: nothing changes.
     const auto outside = root.getParentDirectory().getChildFile ("Elsewhere" + presetExtension);
@@ -127,7 +117,7 @@ TEST_F (BrowserNavigation, SelectingAPresetFileShowsItWithoutLoading)
     {
         b.selectPresetFile (file);
         EXPECT_EQ (selectedTreeFolder(), root.getChildFile ("Live"));
-        EXPECT_EQ (listedNames(), "Bass Keys");
+        EXPECT_EQ (listed(), "Bass, Keys");
     }
 }
 
@@ -140,12 +130,12 @@ TEST_F (BrowserNavigation, TreeKeysMoveTheSelectionAndShowTheFolder)
 
     treeKey (juce::KeyPress::downKey);
     EXPECT_EQ (selectedTreeFolder(), root.getChildFile ("Live/Deep"));
-    EXPECT_EQ (listedNames(), "Pad");
+    EXPECT_EQ (listed(), "Pad");
 
     treeKey (juce::KeyPress::upKey);
     treeKey (juce::KeyPress::upKey);
     EXPECT_EQ (selectedTreeFolder(), root);
-    EXPECT_EQ (listedNames(), "Default A B C");
+    EXPECT_EQ (listed(), "Default, A, B, C");
 
     treeKey (juce::KeyPress::homeKey);
     EXPECT_TRUE (b.listModel.favouritesMode);

@@ -5,11 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "presets/PresetBrowserTestSupport.h"
+#include "presets/PresetBrowserFixture.h"
 #include "presets/RecordedPresetName.h"
 #include "theme/ThemeTestSupport.h"
-
-using namespace PresetBrowserTestSupport;
 
 namespace
 {
@@ -31,7 +29,7 @@ const LayoutCase layoutCases[] = {
     { 630, 435, { 193, 0, 242, 33 }, { 168, 0, 24, 33 }, { 438, 0, 24, 33 }, { 63, 130, 504, 174 }, { 0, 39, 252, 352 }, { 252, 39, 378, 352 }, 18, 26, { 0, 105, 210, 315, 420, 525 }, 402, 105 },
 };
 
-using PresetBrowserPanel = BrowserFixture;
+using PresetBrowserPanel = PresetBrowserFixture;
 } // namespace
 
 TEST_F (PresetBrowserPanel, LayoutInWindowPixelsAtTwoSizes)
@@ -351,7 +349,7 @@ TEST_F (PresetBrowserPanel, CtrlSOverwritesTheSelectedPresetAtOnce)
     b.selectPresetFile (root.getChildFile ("A" + presetExtension));
     ASSERT_EQ (selectedListFile().getFileName(), "A" + presetExtension);
 
-    EditorTestSupport::setPlainValue (*processor, driveParamId, 9.0f);
+    setParameter (*processor, driveParamId, 9.0f);
     EXPECT_FALSE (b.keyPressed (juce::KeyPress ('s')));
     EXPECT_TRUE (b.keyPressed (juce::KeyPress ('s', juce::ModifierKeys::ctrlModifier, 0)));
 
@@ -359,7 +357,7 @@ TEST_F (PresetBrowserPanel, CtrlSOverwritesTheSelectedPresetAtOnce)
     juce::MemoryBlock data;
     ASSERT_TRUE (root.getChildFile ("A" + presetExtension).loadFileAsData (data));
     other.setStateInformation (data.getData(), (int) data.getSize());
-    EXPECT_FLOAT_EQ (EditorTestSupport::plainValue (other, driveParamId), 9.0f);
+    EXPECT_FLOAT_EQ (parameterValue (other, driveParamId), 9.0f);
 
     // Ctrl+Shift+S too; the panel's key listener consumes nothing.
     EXPECT_TRUE (b.keyPressed (juce::KeyPress ('S', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 0)));
@@ -495,9 +493,9 @@ TEST_F (PresetBrowserPanel, TheSelectedFolderIsScrolledIntoViewWheneverTheBrowse
 {
     for (int i = 0; i < 30; ++i)
         ASSERT_TRUE (root.getChildFile (folderName (i)).createDirectory());
-    writePreset ("F029/Sub/P1", 1.0f);
-    writePreset ("F029/Sub/P2", 2.0f);
-    writePreset ("F029/Sub/P3", 3.0f);
+    writePreset ("F029/Sub/P1.K48Preset", 1.0f);
+    writePreset ("F029/Sub/P2.K48Preset", 2.0f);
+    writePreset ("F029/Sub/P3.K48Preset", 3.0f);
     record ("F029/Sub/P1");
     auto& b = makeBrowser();
     const auto sub = root.getChildFile ("F029/Sub");
@@ -531,7 +529,7 @@ TEST_F (PresetBrowserPanel, InALargeTreeOnlyTheWayToTheCurrentFolderOpensAndItSh
 {
     for (int i = 0; i < 300; ++i)
         ASSERT_TRUE (root.getChildFile (folderName (i)).getChildFile ("Sub").createDirectory());
-    writePreset ("F299/Sub/P", 1.0f);
+    writePreset ("F299/Sub/P.K48Preset", 1.0f);
     record ("F299/Sub/P");
     auto& b = makeBrowser();
 

@@ -6,7 +6,7 @@
 
 namespace
 {
-using PresetRenameAndDeleteTest = PresetBrowserFixture;
+using PresetRenameAndDeleteTest = PresetBrowserWithBrowserFixture;
 
 juce::String sep()
 {
@@ -76,7 +76,7 @@ TEST_F (PresetRenameAndDeleteTest, RenameConflictsNeverCostAnotherFile)
     EXPECT_EQ (listed(), "Bass, Lead");
     EXPECT_EQ (recordedName(), "Live" + sep() + "Bass");
     EXPECT_EQ (title(), "Bass");
-    EXPECT_EQ (selectedFile(), renamed);
+    EXPECT_EQ (selectedListFile(), renamed);
 
     // Renaming another preset leaves the recorded name alone.
     selectRow (lead);
@@ -249,7 +249,7 @@ TEST_F (PresetRenameAndDeleteTest, FavouritesFollowRenamesAndLeaveOnlyWithTheFil
     EXPECT_TRUE (model.favourites.contains (leadSynth.getFullPathName()));
     EXPECT_FALSE (model.favourites.contains (lead.getFullPathName()));
     EXPECT_TRUE (model.favouritesMode);
-    EXPECT_EQ (selectedFile(), leadSynth);
+    EXPECT_EQ (selectedListFile(), leadSynth);
 
 #if JUCE_LINUX
     // A delete that fails keeps the file a favourite.

@@ -4,7 +4,7 @@
 
 namespace
 {
-using PresetSaveAndLoadTest = PresetBrowserFixture;
+using PresetSaveAndLoadTest = PresetBrowserWithBrowserFixture;
 
 // Ctrl+S as the browser panel receives it.
 const juce::KeyPress ctrlS ('s', juce::ModifierKeys::ctrlModifier, 0);
@@ -49,7 +49,7 @@ TEST_F (PresetSaveAndLoadTest, StepsThroughTheListedFolderWithoutWrapping)
 
     browser->loadAdjacentPreset (1);
     EXPECT_EQ (recordedName(), live + "B");
-    EXPECT_EQ (selectedFile(), root.getChildFile ("Live/B.K48Preset"));
+    EXPECT_EQ (selectedListFile(), root.getChildFile ("Live/B.K48Preset"));
     browser->loadAdjacentPreset (1);
     EXPECT_EQ (recordedName(), live + "B");
 
@@ -70,7 +70,7 @@ TEST_F (PresetSaveAndLoadTest, UnreadableOrDamagedPresetIsReportedAndChangesNoth
     const auto locked = writePreset ("Locked.K48Preset", 12.0f);
     ASSERT_TRUE (damaged.replaceWithText ("<not a preset"));
     ASSERT_TRUE (empty.create());
-    setDrive (9.0f);
+    setParameter (*processor, driveParamId, 9.0f);
 
     showFolder();
     ASSERT_EQ (listed(), "Default, Damaged, Empty, Good, Locked");
@@ -137,7 +137,7 @@ TEST_F (PresetSaveAndLoadTest, SaveAsNumbersTakenNamesAndEachFileCarriesItsOwnNa
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.typed);
-        setDrive (4.0f);
+        setParameter (*processor, driveParamId, 4.0f);
         browser->setBrowserOpen (true);
         browser->saveCurrentAs (c.typed);
 
@@ -148,7 +148,7 @@ TEST_F (PresetSaveAndLoadTest, SaveAsNumbersTakenNamesAndEachFileCarriesItsOwnNa
         EXPECT_EQ (title(), c.written);
         EXPECT_NEAR (driveIn (file), 4.0f, 0.01f);
         EXPECT_FALSE (browser->isBrowserOpen());
-        EXPECT_EQ (selectedFile(), file);
+        EXPECT_EQ (selectedListFile(), file);
     }
     EXPECT_EQ (warningsSoFar(), "");
 
@@ -176,7 +176,7 @@ TEST_F (PresetSaveAndLoadTest, FailedWriteKeepsTheOldFileAndTheRecordedName)
     browser->loadPresetFile (keys);
     juce::MemoryBlock before;
     ASSERT_TRUE (lead.loadFileAsData (before));
-    setDrive (11.0f);
+    setParameter (*processor, driveParamId, 11.0f);
 
     const auto expectUnchanged = [&] {
         juce::MemoryBlock after;
@@ -228,8 +228,8 @@ TEST_F (PresetSaveAndLoadTest, CtrlSSavesTheCurrentPresetAtOnceAndAsksForAnyOthe
     showFolder();
     browser->loadPresetFile (lead);
     browser->toggleBrowserFromTitle();
-    ASSERT_EQ (selectedFile(), lead);
-    setDrive (6.0f);
+    ASSERT_EQ (selectedListFile(), lead);
+    setParameter (*processor, driveParamId, 6.0f);
 
     EXPECT_TRUE (browser->keyPressed (ctrlS));
     EXPECT_NEAR (driveIn (lead), 6.0f, 0.01f);
@@ -239,7 +239,7 @@ TEST_F (PresetSaveAndLoadTest, CtrlSSavesTheCurrentPresetAtOnceAndAsksForAnyOthe
     // A star click selects a row without loading it: Ctrl+S then asks.
     browser->toggleBrowserFromTitle();
     selectRow (pad);
-    setDrive (8.0f);
+    setParameter (*processor, driveParamId, 8.0f);
     EXPECT_TRUE (browser->keyPressed (ctrlS));
     EXPECT_NEAR (driveIn (pad), 3.0f, 0.01f);
     EXPECT_TRUE (browser->overwritePanel.isVisible());
@@ -274,7 +274,7 @@ TEST_F (PresetSaveAndLoadTest, SaveQuestionActsOnThePresetItNamed)
     showFolder();
     selectRow (pad);
     browser->overwritePanel.setVisible (true);
-    setDrive (10.0f);
+    setParameter (*processor, driveParamId, 10.0f);
     browser->overwritePanel.onConfirm();
     EXPECT_NEAR (driveIn (lead), 10.0f, 0.01f);
     EXPECT_NEAR (driveIn (pad), 3.0f, 0.01f);
@@ -354,7 +354,7 @@ TEST_F (PresetSaveAndLoadTest, CtrlSDoesNothingWhileAnInlinePanelShows)
     browser->loadPresetFile (lead);
     juce::MemoryBlock leadBefore;
     ASSERT_TRUE (lead.loadFileAsData (leadBefore));
-    setDrive (9.0f);
+    setParameter (*processor, driveParamId, 9.0f);
 
     const auto visiblePanels = [this] {
         juce::StringArray shown;
@@ -440,7 +440,7 @@ TEST_F (PresetSaveAndLoadTest, CtrlSDoesNothingWhileAnInlinePanelShows)
     // With every panel gone, Ctrl+S saves the current preset as before.
     EXPECT_FALSE (browser->isInlinePanelShowing());
     selectRow (other);
-    setDrive (10.0f);
+    setParameter (*processor, driveParamId, 10.0f);
     EXPECT_TRUE (browser->keyPressed (ctrlS));
     EXPECT_NEAR (driveIn (other), 10.0f, 0.01f);
 }
