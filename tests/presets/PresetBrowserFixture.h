@@ -13,6 +13,7 @@
 #include "presets/BrowserAlerts.h"
 #include "presets/FavouritesSettings.h"
 #include "presets/MPresetManager.h"
+#include "presets/PresetBrowserParts.h"
 #include "presets/PresetTrash.h"
 #include "processor/Identifiers.h"
 #include "processor/PluginProcessor.h"
@@ -72,6 +73,8 @@ protected:
         browser->setSize (width, height);
         return *browser;
     }
+
+    PresetBrowserParts parts() const { return PresetBrowserParts (*browser); }
 
     // A preset holding the processor's state with Drive at `drive`; the
     // processor's own Drive is left as it was.
@@ -138,28 +141,28 @@ protected:
     }
     void selectRow (const juce::File& file)
     {
-        const int row = browser->listModel.indexOfFile (file);
+        const int row = parts().listModel.indexOfFile (file);
         ASSERT_GE (row, 0) << file.getFullPathName();
-        browser->fileList.selectRow (row);
+        parts().fileList.selectRow (row);
     }
 
     // The folder of the item selected in the tree (an empty file for none).
     juce::File selectedTreeFolder() const
     {
-        auto* item = dynamic_cast<MTreeViewItem*> (browser->folderTree.getSelectedItem (0));
+        auto* item = dynamic_cast<MTreeViewItem*> (parts().folderTree.getSelectedItem (0));
         return item != nullptr ? item->folder : juce::File();
     }
 
     juce::File selectedListFile() const
     {
-        return browser->listModel.getFileForRow (browser->fileList.getSelectedRow (0));
+        return parts().listModel.getFileForRow (parts().fileList.getSelectedRow (0));
     }
 
     // The base names the list shows, in order.
     juce::String listed() const
     {
         juce::StringArray names;
-        for (const auto& file : browser->listModel.files)
+        for (const auto& file : parts().listModel.files)
             names.add (file.getFileNameWithoutExtension());
         return names.joinIntoString (", ");
     }
