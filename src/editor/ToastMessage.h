@@ -25,11 +25,6 @@ public:
     void timerCallback (int timerID) override;
     void paintOverChildren (juce::Graphics& g) override;
 
-    bool isActive() const noexcept { return active; }
-    float getAlpha() const noexcept { return alpha; }
-    const juce::String& getText() const noexcept { return text; }
-    juce::Rectangle<int> getBox() const noexcept { return box; }
-
     bool active = false;
     float alpha = 0.0f;
     juce::String text;

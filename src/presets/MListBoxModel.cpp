@@ -273,31 +273,28 @@ void MListBoxModel::removeFavourite (const juce::File& preset)
     saveFavourites();
 }
 
-void MListBoxModel::renameFavourite (const juce::File& from, const juce::File& to)
-{
-    if (! favourites.contains (from.getFullPathName(), true))
-        return;
-
-    favourites.removeString (from.getFullPathName(), true);
-    if (! favourites.contains (to.getFullPathName()))
-        favourites.add (to.getFullPathName());
-    saveFavourites();
-}
-
-void MListBoxModel::moveFavouritesBelow (const juce::File& fromFolder, const juce::File& toFolder)
+void MListBoxModel::moveFavourites (const juce::File& from, const juce::File& to)
 {
     // What the file holds now, other instances' stars included.
     if (settingsFile != nullptr)
         loadFavourites();
 
-    const auto oldPrefix = fromFolder.getFullPathName();
+    const auto oldPath = from.getFullPathName();
+    // A starred preset takes its entries in every letter case along; entries
+    // only in another letter case star nothing and stay as they are.
+    const bool starred = favourites.contains (oldPath);
     juce::StringArray moved;
     for (const auto& entry : favourites)
     {
         // Only absolute paths name presets.
-        const bool inside = juce::File::isAbsolutePath (entry) && juce::File (entry).isAChildOf (fromFolder);
-        moved.add (inside ? toFolder.getFullPathName() + juce::File (entry).getFullPathName().substring (oldPrefix.length())
-                          : entry);
+        if (! juce::File::isAbsolutePath (entry))
+            moved.add (entry);
+        else if (starred && entry.equalsIgnoreCase (oldPath))
+            moved.addIfNotAlreadyThere (to.getFullPathName());
+        else if (juce::File (entry).isAChildOf (from))
+            moved.add (to.getFullPathName() + juce::File (entry).getFullPathName().substring (oldPath.length()));
+        else
+            moved.add (entry);
     }
 
     if (moved == favourites)

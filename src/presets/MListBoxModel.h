@@ -46,12 +46,12 @@ public:
     void addFavourite (const juce::File& preset);
     // Removes the path in every letter case.
     void removeFavourite (const juce::File& preset);
-    // A favourite follows its preset to a new name or place.
-    void renameFavourite (const juce::File& from, const juce::File& to);
-    // The favourites inside a folder (at any depth) follow it to its new name
-    // or place, applied to what the settings file holds at that moment, so
-    // stars that another instance gave presets there since are kept too.
-    void moveFavouritesBelow (const juce::File& fromFolder, const juce::File& toFolder);
+    // After a preset or a folder was renamed or moved: the favourite of that
+    // preset (in any letter case) and the favourites inside that folder (at
+    // any depth) follow it to its new path. Applied to what the settings file
+    // holds at that moment, so stars that another instance gave there since
+    // are kept too.
+    void moveFavourites (const juce::File& from, const juce::File& to);
     bool isFavourite (const juce::File& preset) const;
 
     int indexOfFile (const juce::File& file) const;

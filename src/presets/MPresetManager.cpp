@@ -21,7 +21,7 @@ MPresetManager::MPresetManager (PluginProcessor& processorToUse)
     : processor (processorToUse)
 {
     presetRootFolder = PresetStore::getPresetRoot();
-    favouritesFolder = presetRootFolder.getChildFile ("FAV");
+    favouritesFolder = FavoritesTreeItem::favouritesFolder();
     presetRootFolder.createDirectory();
 
     folderTree.setRootItemVisible (true);
@@ -48,8 +48,8 @@ MPresetManager::MPresetManager (PluginProcessor& processorToUse)
 
     fileList.onKeyPress = [this] (const juce::KeyPress& key) { return handleListKey (key); };
     folderTree.onKeyPress = [this] (const juce::KeyPress& key) { return handleTreeKey (key); };
-    folderTree.onFolderMoved = [this] (const juce::File& from, const juce::File& to) {
-        listModel.moveFavouritesBelow (from, to);
+    folderTree.onMovedByDrop = [this] (const juce::File& from, const juce::File& to) {
+        listModel.moveFavourites (from, to);
     };
 
     addButtonsAndPanels();

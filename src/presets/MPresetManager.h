@@ -125,6 +125,11 @@ public:
     // Raised whenever a current preset is recorded; the editor's paint reads
     // and clears it.
     bool sizeSaveRequested = false;
+
+private:
+    // Tests reach the parts below through this seam (tests/presets).
+    friend struct PresetBrowserParts;
+
     juce::File currentPresetPath;
     PhosphorTheme* theme = nullptr;
     std::unique_ptr<juce::PropertiesFile> settingsFile;
@@ -171,7 +176,6 @@ public:
     SaveAsInlinePanel saveAsPanel;
     SaveAsInlinePanel renamePanel;
 
-private:
     //==========================================================================
     // File operations (MPresetManagerFileOperations.cpp). Each question takes
     // its target when it is shown (an empty file for a notice); the answer,

@@ -314,8 +314,7 @@ void MPresetManager::renamePreset (const juce::File& file, const juce::String& n
         return;
     }
 
-    if (listModel.isFavourite (file))
-        listModel.renameFavourite (file, target);
+    listModel.moveFavourites (file, target);
 
     if (listModel.favouritesMode)
     {
@@ -365,7 +364,7 @@ void MPresetManager::renameFolder (const juce::File& folder, const juce::String&
         return;
     }
 
-    listModel.moveFavouritesBelow (folder, target);
+    listModel.moveFavourites (folder, target);
     listFolderAfterChange (target);
 }
 

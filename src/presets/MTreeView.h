@@ -44,8 +44,8 @@ public:
     void colourChanged() override;
 
     std::function<bool (const juce::KeyPress&)> onKeyPress;
-    // A folder was moved by a drop on one of the items (from, to).
-    std::function<void (const juce::File&, const juce::File&)> onFolderMoved;
+    // A folder or a preset was moved by a drop on one of the items (from, to).
+    std::function<void (const juce::File&, const juce::File&)> onMovedByDrop;
     PhosphorTheme* theme = nullptr;
 
 private:

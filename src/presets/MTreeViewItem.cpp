@@ -2,7 +2,6 @@
 
 #include "presets/BrowserAlerts.h"
 #include "presets/DragDescriptions.h"
-#include "presets/FavoritesTreeItem.h"
 #include "presets/MListBox.h"
 #include "presets/MTreeView.h"
 #include "presets/NaturalCompare.h"
@@ -163,9 +162,9 @@ void MTreeViewItem::itemOpennessChanged (bool isNowOpen)
 
 void MTreeViewItem::relistSubFolders()
 {
-    // The favourites node stays where it is; every folder item is made anew.
+    // Every listed folder item is made anew; the others stay where they are.
     for (int i = getNumSubItems(); --i >= 0;)
-        if (getSubItem (i)->getUniqueName() != FavoritesTreeItem::uniqueName())
+        if (const auto* sub = dynamic_cast<const MTreeViewItem*> (getSubItem (i)); sub == nullptr || sub->isListedFolder())
             removeSubItem (i, true);
 
     for (const auto& subFolder : PresetFolders::listSubfolders (folder, openFolderChain()))
@@ -291,6 +290,12 @@ bool MTreeViewItem::isInterestedInDragSource (const juce::DragAndDropTarget::Sou
     return false;
 }
 
+void MTreeViewItem::reportMoved (const juce::File& from, const juce::File& to) const
+{
+    if (auto* tree = getOwnerTree(); tree != nullptr && tree->onMovedByDrop)
+        tree->onMovedByDrop (from, to);
+}
+
 void MTreeViewItem::itemDropped (const juce::DragAndDropTarget::SourceDetails& details, int)
 {
     if (! isInterestedInDragSource (details))
@@ -318,8 +323,8 @@ void MTreeViewItem::itemDropped (const juce::DragAndDropTarget::SourceDetails& d
                 break;
         }
 
-        if (auto* tree = getOwnerTree(); tree != nullptr && tree->onFolderMoved && transfer == PresetDrops::Transfer::move)
-            tree->onFolderMoved (dragged, target.getChildFile (dragged.getFileName()));
+        if (transfer == PresetDrops::Transfer::move)
+            reportMoved (dragged, target.getChildFile (dragged.getFileName()));
 
         refreshFolderItemsAsync (target);
         if (callback)
@@ -331,7 +336,8 @@ void MTreeViewItem::itemDropped (const juce::DragAndDropTarget::SourceDetails& d
     if (! DragDescriptions::parseFilesDragDescription (details.description, files))
         return;
 
-    const int failed = PresetDrops::dropPresetFiles (target, files, transfer);
+    const int failed = PresetDrops::dropPresetFiles (
+        target, files, transfer, [this] (const juce::File& from, const juce::File& to) { reportMoved (from, to); });
     refreshFolderItemsAsync (target);
     if (failed > 0)
         BrowserAlerts::showWarning (PresetDrops::transferTitle (transfer, "Preset"),

@@ -35,6 +35,10 @@ public:
     bool isInterestedInDragSource (const juce::DragAndDropTarget::SourceDetails& details) override;
     void itemDropped (const juce::DragAndDropTarget::SourceDetails& details, int insertIndex) override;
 
+    // True for an item made by listing its parent's folder, which the
+    // parent's next listing replaces; false for an item that stays.
+    virtual bool isListedFolder() const { return true; }
+
     // After a drop inside the browser: on the next message-loop turn the
     // preset-root item (the root's second sub-item) is listed afresh, `folder`
     // is found, opened, selected and scrolled to, and the openness the
@@ -68,6 +72,8 @@ private:
     void sortSubFolders();
     juce::Array<juce::File> openFolderChain() const;
     void requestOwnerLayout() const;
+    // Tells the owner tree what a drop moved, so that what names it follows.
+    void reportMoved (const juce::File& from, const juce::File& to) const;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MTreeViewItem)
 };

@@ -46,14 +46,18 @@ FolderResult dropFolder (const juce::File& target, const juce::File& dragged, Tr
     return ok ? FolderResult::done : FolderResult::failed;
 }
 
-int dropPresetFiles (const juce::File& target, const juce::Array<juce::File>& files, Transfer transfer)
+int dropPresetFiles (const juce::File& target, const juce::Array<juce::File>& files, Transfer transfer,
+                     const std::function<void (const juce::File&, const juce::File&)>& onMoved)
 {
     int failed = 0;
     for (const auto& file : files)
     {
+        const auto destination = target.getChildFile (file.getFileName());
         const bool ok = target.isDirectory() && PresetFolders::isDroppablePresetFile (file)
-            && transferFile (file, target.getChildFile (file.getFileName()), transfer);
+            && transferFile (file, destination, transfer);
         failed += ok ? 0 : 1;
+        if (ok && transfer == Transfer::move && onMoved)
+            onMoved (file, destination);
     }
     return failed;
 }

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <functional>
+
 // What a drop on a folder of the preset tree does to the files, free of the
 // GUI: which drops are taken, and the moves, copies and imports themselves.
 // Nothing is ever written over an existing file or folder, and no source is
@@ -36,8 +38,10 @@ FolderResult dropFolder (const juce::File& target, const juce::File& dragged, Tr
 
 // Moves or copies each file into `target`, skipping those whose name is
 // taken there or that are not droppable presets. A file that fails stays
-// where it was and leaves nothing in the target. Returns how many failed.
-int dropPresetFiles (const juce::File& target, const juce::Array<juce::File>& files, Transfer transfer);
+// where it was and leaves nothing in the target. Each file that moved is
+// reported to `onMoved` (from, to). Returns how many failed.
+int dropPresetFiles (const juce::File& target, const juce::Array<juce::File>& files, Transfer transfer,
+                     const std::function<void (const juce::File&, const juce::File&)>& onMoved = {});
 
 // Copies preset files from outside (the desktop) into `target`. Returns how
 // many failed; all fail when `target` is not an existing folder.

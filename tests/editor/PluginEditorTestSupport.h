@@ -226,12 +226,6 @@ inline float plainValue (PluginProcessor& processor, const juce::String& id)
     return p.convertFrom0to1 (p.getValue());
 }
 
-// The browser fixtures' older name for setParameter.
-inline void setPlainValue (PluginProcessor& processor, const juce::String& id, float value)
-{
-    ::setParameter (processor, id, value);
-}
-
 // A processor and its editor, the editor built on demand so that a test can
 // prepare the state first; the launcher records instead of opening.
 struct EditorFixture : ::testing::Test

@@ -4,17 +4,15 @@
 
 #include <gtest/gtest.h>
 
-#include "presets/PresetBrowserTestSupport.h"
-
-using namespace PresetBrowserTestSupport;
+#include "presets/PresetBrowserFixture.h"
 
 namespace
 {
-struct BrowserNavigation : BrowserFixture
+struct BrowserNavigation : PresetBrowserFixture
 {
     void SetUp() override
     {
-        BrowserFixture::SetUp();
+        PresetBrowserFixture::SetUp();
         writePresetTree();
         makeBrowser();
         browser->toggleBrowserFromTitle();
@@ -25,26 +23,18 @@ struct BrowserNavigation : BrowserFixture
 
     void treeKey (int code, juce::ModifierKeys mods = {})
     {
-        EXPECT_TRUE (browser->folderTree.keyPressed (juce::KeyPress (code, mods, 0)));
+        EXPECT_TRUE (parts().folderTree.keyPressed (juce::KeyPress (code, mods, 0)));
     }
 
     void listKey (int code, juce::ModifierKeys mods = {})
     {
-        EXPECT_TRUE (browser->fileList.keyPressed (juce::KeyPress (code, mods, 0)));
-    }
-
-    juce::String listedNames() const
-    {
-        juce::StringArray names;
-        for (const auto& file : browser->listModel.files)
-            names.add (file.getFileNameWithoutExtension());
-        return names.joinIntoString (" ");
+        EXPECT_TRUE (parts().fileList.keyPressed (juce::KeyPress (code, mods, 0)));
     }
 
     void addFavourites (std::initializer_list<const char*> relatives)
     {
         for (const auto* relative : relatives)
-            browser->listModel.addFavourite (preset (relative));
+            parts().listModel.addFavourite (preset (relative));
     }
 };
 
@@ -57,21 +47,21 @@ TEST_F (BrowserNavigation, ShowingAFolderOrTheFavourites)
     addFavourites ({ "Live/Keys", "A" });
 
     b.showFolder (root.getChildFile ("Live"));
-    EXPECT_EQ (listedNames(), "Bass Keys");
-    EXPECT_EQ (b.fileList.getNumSelectedRows(), 0);
-    EXPECT_TRUE (b.newFolderButton.isEnabled() && b.deleteButton.isEnabled());
+    EXPECT_EQ (listed(), "Bass, Keys");
+    EXPECT_EQ (parts().fileList.getNumSelectedRows(), 0);
+    EXPECT_TRUE (parts().newFolderButton.isEnabled() && parts().deleteButton.isEnabled());
 
     // The favourites node's path in other letter case still counts.
     b.showFolder (juce::File (root.getChildFile ("fav").getFullPathName()));
-    EXPECT_TRUE (b.listModel.favouritesMode);
-    EXPECT_EQ (listedNames().length(), juce::String ("Keys A").length());
-    EXPECT_FALSE (b.newFolderButton.isEnabled());
-    EXPECT_FALSE (b.deleteButton.isEnabled());
+    EXPECT_TRUE (parts().listModel.favouritesMode);
+    EXPECT_EQ (listed().length(), juce::String ("Keys, A").length());
+    EXPECT_FALSE (parts().newFolderButton.isEnabled());
+    EXPECT_FALSE (parts().deleteButton.isEnabled());
 
     b.showFolder (root);
-    EXPECT_FALSE (b.listModel.favouritesMode);
-    EXPECT_TRUE (b.deleteButton.isEnabled());
-    EXPECT_EQ (listedNames(), "Default A B C");
+    EXPECT_FALSE (parts().listModel.favouritesMode);
+    EXPECT_TRUE (parts().deleteButton.isEnabled());
+    EXPECT_EQ (listed(), "Default, A, B, C");
 
     // Nothing of this loads a preset.
     EXPECT_FLOAT_EQ (drive(), 0.0f);
@@ -82,27 +72,27 @@ TEST_F (BrowserNavigation, RebuildingAndSelectingFolders)
     auto& b = *browser;
 
     b.rebuildTree ({});
-    EXPECT_EQ (b.folderTree.getSelectedItem (0), b.superRootItem);
-    ASSERT_NE (b.presetRootItem, nullptr);
-    EXPECT_EQ (b.presetRootItem->folder, root);
-    EXPECT_EQ (b.favouritesItem->folder, root.getChildFile ("FAV"));
+    EXPECT_EQ (parts().folderTree.getSelectedItem (0), parts().superRootItem);
+    ASSERT_NE (parts().presetRootItem, nullptr);
+    EXPECT_EQ (parts().presetRootItem->folder, root);
+    EXPECT_EQ (parts().favouritesItem->folder, root.getChildFile ("FAV"));
     EXPECT_FALSE (root.getChildFile ("FAV").exists());
-    EXPECT_EQ (b.superRootItem->getSubItem (0), b.favouritesItem);
-    EXPECT_EQ (b.superRootItem->getSubItem (1), b.presetRootItem);
-    EXPECT_FALSE (b.folderTree.isRootItemVisible());
+    EXPECT_EQ (parts().superRootItem->getSubItem (0), parts().favouritesItem);
+    EXPECT_EQ (parts().superRootItem->getSubItem (1), parts().presetRootItem);
+    EXPECT_FALSE (parts().folderTree.isRootItemVisible());
 
     b.rebuildTree (root.getChildFile ("Live/Deep"));
     EXPECT_EQ (selectedTreeFolder(), root.getChildFile ("Live/Deep"));
-    EXPECT_EQ (listedNames(), "Pad");
-    EXPECT_EQ (b.listModel.folder, root.getChildFile ("Live/Deep"));
+    EXPECT_EQ (listed(), "Pad");
+    EXPECT_EQ (parts().listModel.folder, root.getChildFile ("Live/Deep"));
 
     // The search finds folders only by their exact path text.
-    EXPECT_EQ (b.findItemForFolder (b.superRootItem, juce::File (root.getFullPathName() + "/live")), nullptr);
-    EXPECT_NE (b.findItemForFolder (b.superRootItem, root.getChildFile ("Live")), nullptr);
+    EXPECT_EQ (b.findItemForFolder (parts().superRootItem, juce::File (root.getFullPathName() + "/live")), nullptr);
+    EXPECT_NE (b.findItemForFolder (parts().superRootItem, root.getChildFile ("Live")), nullptr);
 
     // Every item is walked once, depth first.
     juce::StringArray walked;
-    b.forEachTreeItem (*b.superRootItem, [&walked] (MTreeViewItem& item) { walked.add (item.folder.getFileName()); });
+    b.forEachTreeItem (*parts().superRootItem, [&walked] (MTreeViewItem& item) { walked.add (item.folder.getFileName()); });
     EXPECT_EQ (walked.joinIntoString ("|"), "|FAV|Presets|Live|Deep");
 }
 
@@ -118,7 +108,7 @@ TEST_F (BrowserNavigation, SelectingAPresetFileShowsItWithoutLoading)
     // A folder is shown with no row selected.
     b.selectPresetFile (root.getChildFile ("Live"));
     EXPECT_EQ (selectedTreeFolder(), root.getChildFile ("Live"));
-    EXPECT_EQ (listedNames(), "Bass Keys");
+    EXPECT_EQ (listed(), "Bass, Keys");
 
     // Outside the root, or missing: nothing changes.
     const auto outside = root.getParentDirectory().getChildFile ("Elsewhere" + presetExtension);
@@ -127,7 +117,7 @@ TEST_F (BrowserNavigation, SelectingAPresetFileShowsItWithoutLoading)
     {
         b.selectPresetFile (file);
         EXPECT_EQ (selectedTreeFolder(), root.getChildFile ("Live"));
-        EXPECT_EQ (listedNames(), "Bass Keys");
+        EXPECT_EQ (listed(), "Bass, Keys");
     }
 }
 
@@ -140,15 +130,15 @@ TEST_F (BrowserNavigation, TreeKeysMoveTheSelectionAndShowTheFolder)
 
     treeKey (juce::KeyPress::downKey);
     EXPECT_EQ (selectedTreeFolder(), root.getChildFile ("Live/Deep"));
-    EXPECT_EQ (listedNames(), "Pad");
+    EXPECT_EQ (listed(), "Pad");
 
     treeKey (juce::KeyPress::upKey);
     treeKey (juce::KeyPress::upKey);
     EXPECT_EQ (selectedTreeFolder(), root);
-    EXPECT_EQ (listedNames(), "Default A B C");
+    EXPECT_EQ (listed(), "Default, A, B, C");
 
     treeKey (juce::KeyPress::homeKey);
-    EXPECT_TRUE (b.listModel.favouritesMode);
+    EXPECT_TRUE (parts().listModel.favouritesMode);
     treeKey (juce::KeyPress::endKey);
     EXPECT_EQ (selectedTreeFolder(), root.getChildFile ("Live/Deep"));
 
@@ -161,7 +151,7 @@ TEST_F (BrowserNavigation, TreeKeysMoveTheSelectionAndShowTheFolder)
     // Page keys: a page is the tree's height, here more than the whole tree.
     WidgetTestSupport::deliverPendingMessages();
     treeKey (juce::KeyPress::pageUpKey);
-    EXPECT_TRUE (b.listModel.favouritesMode);
+    EXPECT_TRUE (parts().listModel.favouritesMode);
     treeKey (juce::KeyPress::pageDownKey);
     EXPECT_EQ (selectedTreeFolder(), root.getChildFile ("Live/Deep"));
 
@@ -179,33 +169,33 @@ TEST_F (BrowserNavigation, PageKeysMoveByTheTreesHeight)
     // first met by F13 (y 255); a page up from there comes back to F00.
     b.rebuildTree (root.getChildFile ("F00"));
     WidgetTestSupport::deliverPendingMessages();
-    ASSERT_EQ (b.folderTree.getSelectedItem (0)->getItemPosition (false).getY(), 34);
+    ASSERT_EQ (parts().folderTree.getSelectedItem (0)->getItemPosition (false).getY(), 34);
 
     treeKey (juce::KeyPress::pageDownKey);
     EXPECT_EQ (selectedTreeFolder().getFileName(), "F13");
     treeKey (juce::KeyPress::pageUpKey);
     EXPECT_EQ (selectedTreeFolder().getFileName(), "F00");
     treeKey (juce::KeyPress::pageUpKey);
-    EXPECT_TRUE (b.listModel.favouritesMode);
+    EXPECT_TRUE (parts().listModel.favouritesMode);
 }
 
 TEST_F (BrowserNavigation, ReturnInTheTreeTogglesOpennessOnlyWhereThereAreSubFolders)
 {
     auto& b = *browser;
     b.rebuildTree (root);
-    ASSERT_EQ (b.folderTree.getSelectedItem (0), b.presetRootItem);
+    ASSERT_EQ (parts().folderTree.getSelectedItem (0), parts().presetRootItem);
 
-    const bool wasOpen = b.presetRootItem->isOpen();
+    const bool wasOpen = parts().presetRootItem->isOpen();
     treeKey (juce::KeyPress::returnKey);
-    EXPECT_NE (b.presetRootItem->isOpen(), wasOpen);
+    EXPECT_NE (parts().presetRootItem->isOpen(), wasOpen);
     treeKey (juce::KeyPress::returnKey);
-    EXPECT_EQ (b.presetRootItem->isOpen(), wasOpen);
+    EXPECT_EQ (parts().presetRootItem->isOpen(), wasOpen);
 
     // The favourites node has nothing to open.
-    b.favouritesItem->setSelected (true, true);
-    const bool favouritesOpen = b.favouritesItem->isOpen();
+    parts().favouritesItem->setSelected (true, true);
+    const bool favouritesOpen = parts().favouritesItem->isOpen();
     treeKey (juce::KeyPress::returnKey);
-    EXPECT_EQ (b.favouritesItem->isOpen(), favouritesOpen);
+    EXPECT_EQ (parts().favouritesItem->isOpen(), favouritesOpen);
 }
 
 TEST_F (BrowserNavigation, RightInTheTreeGoesIntoTheListAndLoadsItsRow)
@@ -222,17 +212,17 @@ TEST_F (BrowserNavigation, RightInTheTreeGoesIntoTheListAndLoadsItsRow)
     root.getChildFile ("Empty").createDirectory();
     b.rebuildTree (root.getChildFile ("Empty"));
     treeKey (juce::KeyPress::rightKey);
-    EXPECT_EQ (b.fileList.getNumSelectedRows(), 0);
+    EXPECT_EQ (parts().fileList.getNumSelectedRows(), 0);
     EXPECT_EQ (b.getPresetName(), "Bass");
 
     // In the favourites the row's preset is loaded and Delete enabled.
     addFavourites ({ "Live/Keys" });
-    b.favouritesItem->setSelected (true, true);
-    EXPECT_FALSE (b.deleteButton.isEnabled());
+    parts().favouritesItem->setSelected (true, true);
+    EXPECT_FALSE (parts().deleteButton.isEnabled());
     treeKey (juce::KeyPress::rightKey);
     EXPECT_EQ (b.getPresetName(), "Keys");
     EXPECT_FLOAT_EQ (drive(), 5.0f);
-    EXPECT_TRUE (b.deleteButton.isEnabled());
+    EXPECT_TRUE (parts().deleteButton.isEnabled());
 }
 
 TEST_F (BrowserNavigation, ListUpAndDownSelectAndLoadWithoutWrapping)
@@ -266,10 +256,10 @@ TEST_F (BrowserNavigation, ListUpAndDownSelectAndLoadWithoutWrapping)
     }
 
     // No selection: Up selects and loads the first row too.
-    b.fileList.deselectAllRows();
+    parts().fileList.deselectAllRows();
     listKey (juce::KeyPress::downKey);
     listKey (juce::KeyPress::downKey);
-    b.fileList.deselectAllRows();
+    parts().fileList.deselectAllRows();
     listKey (juce::KeyPress::upKey);
     EXPECT_EQ (b.getPresetName(), "Default");
 
@@ -277,7 +267,7 @@ TEST_F (BrowserNavigation, ListUpAndDownSelectAndLoadWithoutWrapping)
     root.getChildFile ("Empty").createDirectory();
     b.showFolder (root.getChildFile ("Empty"));
     listKey (juce::KeyPress::downKey);
-    EXPECT_EQ (b.fileList.getNumSelectedRows(), 0);
+    EXPECT_EQ (parts().fileList.getNumSelectedRows(), 0);
     EXPECT_EQ (b.getPresetName(), "Default");
 }
 
@@ -285,19 +275,19 @@ TEST_F (BrowserNavigation, ListLeftReturnAndOtherKeys)
 {
     auto& b = *browser;
     addFavourites ({ "B" });
-    b.favouritesItem->setSelected (true, true);
+    parts().favouritesItem->setSelected (true, true);
     listKey (juce::KeyPress::downKey);
     EXPECT_EQ (b.getPresetName(), "B");
-    b.deleteButton.setEnabled (true);
+    parts().deleteButton.setEnabled (true);
 
     // Left leaves the list: no selection, Delete off in the favourites.
     listKey (juce::KeyPress::leftKey);
-    EXPECT_EQ (b.fileList.getNumSelectedRows(), 0);
-    EXPECT_FALSE (b.deleteButton.isEnabled());
+    EXPECT_EQ (parts().fileList.getNumSelectedRows(), 0);
+    EXPECT_FALSE (parts().deleteButton.isEnabled());
 
     listKey ('x');
     listKey (juce::KeyPress::pageDownKey);
-    EXPECT_EQ (b.fileList.getNumSelectedRows(), 0);
+    EXPECT_EQ (parts().fileList.getNumSelectedRows(), 0);
     EXPECT_TRUE (b.isBrowserOpen());
 
     // Return closes the browser.
@@ -310,12 +300,12 @@ TEST_F (BrowserNavigation, ListClicksLoadAndADoubleClickCloses)
     auto& b = *browser;
     b.showFolder (root);
 
-    b.listModel.onFileClicked (preset ("B"));
+    parts().listModel.onFileClicked (preset ("B"));
     EXPECT_EQ (b.getPresetName(), "B");
     EXPECT_TRUE (b.isBrowserOpen());
     EXPECT_TRUE (b.sizeSaveRequested);
 
-    b.listModel.onFileDoubleClicked (preset ("C"));
+    parts().listModel.onFileDoubleClicked (preset ("C"));
     EXPECT_EQ (b.getPresetName(), "C");
     EXPECT_FLOAT_EQ (drive(), 3.0f);
     EXPECT_FALSE (b.isBrowserOpen());

@@ -5,6 +5,7 @@
 
 #include "editor/PluginEditorTestSupport.h"
 #include "editor/WidgetTestSupport.h"
+#include "presets/PresetBrowserParts.h"
 #include "theme/ThemeTestSupport.h"
 
 using namespace EditorTestSupport;
@@ -38,6 +39,7 @@ TEST_F (BrowserRendering, ClosedAndOpenBrowserOverTheWholeEditor)
     auto& e = openEditor();
     e.setSize (EditorSizing::designWidth, EditorSizing::designHeight);
     auto& b = e.presetManager;
+    const PresetBrowserParts p (b);
     b.refreshPresetNameFromState();
     processor->redDotPending = 1;
 
@@ -53,7 +55,7 @@ TEST_F (BrowserRendering, ClosedAndOpenBrowserOverTheWholeEditor)
 
     // Closed, the browser leaves the editor as it is below the title row.
     const auto area = b.getBounds();
-    const auto below = area.withTrimmedTop (b.titleButton.getHeight() + 2).reduced (4);
+    const auto below = area.withTrimmedTop (p.titleButton.getHeight() + 2).reduced (4);
     int changed = 0, darker = 0;
     for (int y = below.getY(); y < below.getBottom(); y += 3)
         for (int x = below.getX(); x < below.getRight(); x += 3)
@@ -66,8 +68,8 @@ TEST_F (BrowserRendering, ClosedAndOpenBrowserOverTheWholeEditor)
     // Open, the dark backdrop covers it; the tree, the list and the buttons
     // draw their amber text over it.
     EXPECT_GT (darker, samples * 8 / 10);
-    EXPECT_GT (countDifferent (open, b.fileList.getBounds() + area.getPosition(), juce::Colours::black, 60), 200);
-    EXPECT_GT (countDifferent (open, b.folderTree.getBounds() + area.getPosition(), juce::Colours::black, 60), 100);
+    EXPECT_GT (countDifferent (open, p.fileList.getBounds() + area.getPosition(), juce::Colours::black, 60), 200);
+    EXPECT_GT (countDifferent (open, p.folderTree.getBounds() + area.getPosition(), juce::Colours::black, 60), 100);
     juce::ignoreUnused (changed);
 
     // The title shows the recorded preset, the dot at its corner.
@@ -94,6 +96,7 @@ TEST_F (BrowserRendering, JapaneseNamesShowInEveryPartOfTheBrowser)
     auto& e = openEditor();
     e.setSize (EditorSizing::designWidth, EditorSizing::designHeight);
     auto& b = e.presetManager;
+    const PresetBrowserParts p (b);
     b.refreshPresetNameFromState();
     b.toggleBrowserFromTitle();
     WidgetTestSupport::deliverPendingMessages();
@@ -102,43 +105,43 @@ TEST_F (BrowserRendering, JapaneseNamesShowInEveryPartOfTheBrowser)
     const auto open = render (e);
     writeArtifact (open, "browser_japanese_names.png");
     const auto inBrowser = [&b] (juce::Rectangle<int> area) { return area + b.getPosition(); };
-    const auto text = b.theme->colourForLevel (0.85f);
+    const auto text = e.theme.colourForLevel (0.85f);
 
     // Title: the preset's name in the button's ink.
     EXPECT_EQ (b.getPresetName(), presetName);
-    const auto titleInk = inBrowser (b.titleButton.getBounds().reduced (4));
+    const auto titleInk = inBrowser (p.titleButton.getBounds().reduced (4));
     EXPECT_GT (countNear (open, titleInk, text, 40), 40);
 
     // Tree: the selected folder's row, right of its indent.
-    auto* folderItem = b.folderTree.getSelectedItem (0);
+    auto* folderItem = p.folderTree.getSelectedItem (0);
     ASSERT_NE (folderItem, nullptr);
-    const auto row = folderItem->getItemPosition (true) + b.folderTree.getPosition();
-    const auto folderText = inBrowser (row.withTrimmedLeft (b.folderTree.getIndentSize() + 5));
+    const auto row = folderItem->getItemPosition (true) + p.folderTree.getPosition();
+    const auto folderText = inBrowser (row.withTrimmedLeft (p.folderTree.getIndentSize() + 5));
     EXPECT_GT (countNear (open, folderText, text, 60), 30);
 
     // List: the preset's row, right of its star.
-    const int rowHeight = b.fileList.getRowHeight();
+    const int rowHeight = p.fileList.getRowHeight();
     const auto star = MListBoxModel::starArea (rowHeight);
-    const auto listText = inBrowser (juce::Rectangle<int> (star.getRight() + 6, 0, 150, rowHeight) + b.fileList.getPosition());
+    const auto listText = inBrowser (juce::Rectangle<int> (star.getRight() + 6, 0, 150, rowHeight) + p.fileList.getPosition());
     EXPECT_GT (countNear (open, listText, text, 60), 40);
 
     // The name field of the rename panel.
     b.onRenameClicked();
-    ASSERT_TRUE (b.renamePanel.isVisible());
-    EXPECT_EQ (b.renamePanel.editor.getText(), presetName);
-    b.renamePanel.editor.setHighlightedRegion ({}); // the selection would hide the ink
+    ASSERT_TRUE (p.renamePanel.isVisible());
+    EXPECT_EQ (p.renamePanel.editor.getText(), presetName);
+    p.renamePanel.editor.setHighlightedRegion ({}); // the selection would hide the ink
     const auto renaming = render (e);
     writeArtifact (renaming, "browser_japanese_name_field.png");
-    const auto field = inBrowser (b.renamePanel.editor.getBounds().reduced (3) + b.renamePanel.getPosition());
+    const auto field = inBrowser (p.renamePanel.editor.getBounds().reduced (3) + p.renamePanel.getPosition());
     const auto fieldBackground = renaming.getPixelAt (field.getRight() - 2, field.getCentreY());
     EXPECT_GT (countDifferent (renaming, field, fieldBackground, 80), 60);
-    b.renamePanel.setVisible (false);
+    p.renamePanel.setVisible (false);
 
     // A question naming the folder: more ink than without its name.
     const auto questionInk = [&] (const juce::String& message) {
-        b.deletePanel.setMessageOnly (false);
-        b.deletePanel.showMessage (message);
-        const auto image = paintComponent (b.deletePanel);
+        p.deletePanel.setMessageOnly (false);
+        p.deletePanel.showMessage (message);
+        const auto image = paintComponent (p.deletePanel);
         return countDifferent (image, image.getBounds().reduced (2), image.getPixelAt (3, 3), 80);
     };
     EXPECT_GT (questionInk ("Delete folder '" + folderName + "'?"), questionInk ("Delete folder ''?") + 60);

@@ -241,7 +241,7 @@ TEST (MListBoxModel, FavouritesWithoutASettingsFileLiveInMemory)
     model.addFavourite (a);
     model.addFavourite (a);
     EXPECT_EQ (model.favourites, juce::StringArray (a.getFullPathName()));
-    model.renameFavourite (a, tree.root.getChildFile ("A2" + presetExtension));
+    model.moveFavourites (a, tree.root.getChildFile ("A2" + presetExtension));
     EXPECT_EQ (model.favourites, juce::StringArray (tree.root.getChildFile ("A2" + presetExtension).getFullPathName()));
 }
 

@@ -102,6 +102,19 @@ TEST_F (TreeFixture, ClosingAndReopeningGivesFreshClosedSubItems)
     }
 }
 
+TEST_F (TreeFixture, ListingAFolderAgainKeepsTheFavouritesNodeAmongItsItems)
+{
+    auto& alpha = item ("Alpha");
+    auto* favourites = new FavoritesTreeItem ({});
+    alpha.addSubItem (favourites, 0);
+    files.folder ("Alpha/Added");
+    alpha.itemOpennessChanged (true);
+
+    // The node is kept (not made anew) and sorts after the existing folders.
+    EXPECT_EQ (subFolderNames (alpha).joinIntoString ("|"), "Added|Inner|FAV");
+    EXPECT_EQ (alpha.getSubItem (2), favourites);
+}
+
 TEST_F (TreeFixture, IndentIsEightUntilTheOwnerSetsItWhateverTheLookAndFeelSays)
 {
     LinesAndWideIndentLookAndFeel lookAndFeel;

@@ -5,11 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "presets/PresetBrowserTestSupport.h"
+#include "presets/PresetBrowserFixture.h"
 #include "presets/RecordedPresetName.h"
 #include "theme/ThemeTestSupport.h"
-
-using namespace PresetBrowserTestSupport;
 
 namespace
 {
@@ -31,7 +29,7 @@ const LayoutCase layoutCases[] = {
     { 630, 435, { 193, 0, 242, 33 }, { 168, 0, 24, 33 }, { 438, 0, 24, 33 }, { 63, 130, 504, 174 }, { 0, 39, 252, 352 }, { 252, 39, 378, 352 }, 18, 26, { 0, 105, 210, 315, 420, 525 }, 402, 105 },
 };
 
-using PresetBrowserPanel = BrowserFixture;
+using PresetBrowserPanel = PresetBrowserFixture;
 } // namespace
 
 TEST_F (PresetBrowserPanel, LayoutInWindowPixelsAtTwoSizes)
@@ -45,21 +43,21 @@ TEST_F (PresetBrowserPanel, LayoutInWindowPixelsAtTwoSizes)
         SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height));
         b.setSize (c.width, c.height);
 
-        EXPECT_EQ (b.titleButton.getBounds(), c.title);
-        EXPECT_EQ (b.prevButton.getBounds(), c.previous);
-        EXPECT_EQ (b.nextButton.getBounds(), c.next);
-        for (auto* panel : std::initializer_list<juce::Component*> { &b.overwritePanel, &b.deletePanel,
-                                                                     &b.renameWarningPanel, &b.saveAsPanel,
-                                                                     &b.renamePanel })
+        EXPECT_EQ (parts().titleButton.getBounds(), c.title);
+        EXPECT_EQ (parts().prevButton.getBounds(), c.previous);
+        EXPECT_EQ (parts().nextButton.getBounds(), c.next);
+        for (auto* panel : std::initializer_list<juce::Component*> { &parts().overwritePanel, &parts().deletePanel,
+                                                                     &parts().renameWarningPanel, &parts().saveAsPanel,
+                                                                     &parts().renamePanel })
             EXPECT_EQ (panel->getBounds(), c.inlinePanel);
-        EXPECT_EQ (b.folderTree.getBounds(), c.tree);
-        EXPECT_EQ (b.fileList.getBounds(), c.list);
-        EXPECT_EQ (b.folderTree.getIndentSize(), c.indent);
-        EXPECT_EQ (b.fileList.getRowHeight(), c.rowHeight);
+        EXPECT_EQ (parts().folderTree.getBounds(), c.tree);
+        EXPECT_EQ (parts().fileList.getBounds(), c.list);
+        EXPECT_EQ (parts().folderTree.getIndentSize(), c.indent);
+        EXPECT_EQ (parts().fileList.getRowHeight(), c.rowHeight);
 
         // Every tree item is one row high and as wide as the tree less its
         // indent.
-        b.forEachTreeItem (*b.superRootItem, [&] (MTreeViewItem& item) {
+        b.forEachTreeItem (*parts().superRootItem, [&] (MTreeViewItem& item) {
             int depth = 0;
             for (auto* parent = item.getParentItem(); parent != nullptr; parent = parent->getParentItem())
                 ++depth;
@@ -69,17 +67,17 @@ TEST_F (PresetBrowserPanel, LayoutInWindowPixelsAtTwoSizes)
 
         // Rows fit the tree, so it never shows a horizontal scroll bar.
         WidgetTestSupport::deliverPendingMessages();
-        EXPECT_FALSE (b.folderTree.getViewport()->getHorizontalScrollBar().isVisible());
+        EXPECT_FALSE (parts().folderTree.getViewport()->getHorizontalScrollBar().isVisible());
 
-        const juce::ToggleButton* bottom[] = { &b.newFolderButton, &b.saveButton, &b.saveAsButton,
-                                               &b.renameButton, &b.deleteButton, &b.closeButton };
+        const juce::ToggleButton* bottom[] = { &parts().newFolderButton, &parts().saveButton, &parts().saveAsButton,
+                                               &parts().renameButton, &parts().deleteButton, &parts().closeButton };
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ (bottom[i]->getBounds(), Box (c.buttonX[i], c.buttonY, c.buttonWidth, c.title.getHeight())) << i;
 
         // The look-and-feels draw at the buttons' new sizes.
-        EXPECT_FLOAT_EQ (b.titleLookAndFeel.getReferenceHeight(), (float) c.title.getHeight());
-        EXPECT_FLOAT_EQ (b.closeLookAndFeel.referenceWidth, (float) c.buttonWidth);
-        EXPECT_FLOAT_EQ (b.closeLookAndFeel.centreX, (float) c.buttonWidth * 0.5f);
+        EXPECT_FLOAT_EQ (PresetBrowserParts::lookOf (parts().titleButton).getReferenceHeight(), (float) c.title.getHeight());
+        EXPECT_FLOAT_EQ (PresetBrowserParts::lookOf (parts().closeButton).referenceWidth, (float) c.buttonWidth);
+        EXPECT_FLOAT_EQ (PresetBrowserParts::lookOf (parts().closeButton).centreX, (float) c.buttonWidth * 0.5f);
     }
 }
 
@@ -87,26 +85,26 @@ TEST_F (PresetBrowserPanel, ButtonTextsStylesAndStacking)
 {
     auto& b = makeBrowser();
 
-    EXPECT_EQ (b.newFolderButton.getButtonText(), "New Folder");
-    EXPECT_EQ (b.saveButton.getButtonText(), "Save");
-    EXPECT_EQ (b.saveAsButton.getButtonText(), "Save as");
-    EXPECT_EQ (b.renameButton.getButtonText(), "Rename");
-    EXPECT_EQ (b.deleteButton.getButtonText(), "Delete");
-    EXPECT_EQ (b.closeButton.getButtonText(), "Close");
-    EXPECT_EQ (b.prevLookAndFeel.style, LAFs::ButtonLAF::previousArrowStyle);
-    EXPECT_EQ (b.nextLookAndFeel.style, LAFs::ButtonLAF::nextArrowStyle);
-    EXPECT_TRUE (b.prevLookAndFeel.highlightWhilePressed && b.nextLookAndFeel.highlightWhilePressed);
-    EXPECT_FALSE (b.titleLookAndFeel.highlightWhilePressed);
-    for (auto* button : { &b.titleButton, &b.saveButton, &b.prevButton })
+    EXPECT_EQ (parts().newFolderButton.getButtonText(), "New Folder");
+    EXPECT_EQ (parts().saveButton.getButtonText(), "Save");
+    EXPECT_EQ (parts().saveAsButton.getButtonText(), "Save as");
+    EXPECT_EQ (parts().renameButton.getButtonText(), "Rename");
+    EXPECT_EQ (parts().deleteButton.getButtonText(), "Delete");
+    EXPECT_EQ (parts().closeButton.getButtonText(), "Close");
+    EXPECT_EQ (PresetBrowserParts::lookOf (parts().prevButton).style, LAFs::ButtonLAF::previousArrowStyle);
+    EXPECT_EQ (PresetBrowserParts::lookOf (parts().nextButton).style, LAFs::ButtonLAF::nextArrowStyle);
+    EXPECT_TRUE (PresetBrowserParts::lookOf (parts().prevButton).highlightWhilePressed && PresetBrowserParts::lookOf (parts().nextButton).highlightWhilePressed);
+    EXPECT_FALSE (PresetBrowserParts::lookOf (parts().titleButton).highlightWhilePressed);
+    for (auto* button : { &parts().titleButton, &parts().saveButton, &parts().prevButton })
         EXPECT_TRUE (button->getClickingTogglesState());
 
     // Later children lie on top: the title row last, the save-as panel over
     // the other panels.
-    const juce::Component* order[] = { &b.folderTree, &b.fileList, &b.saveButton, &b.overwritePanel,
-                                       &b.newFolderButton, &b.deleteButton, &b.deletePanel,
-                                       &b.renameWarningPanel, &b.renameButton, &b.closeButton, &b.renamePanel,
-                                       &b.saveAsButton, &b.saveAsPanel, &b.titleButton, &b.prevButton,
-                                       &b.nextButton };
+    const juce::Component* order[] = { &parts().folderTree, &parts().fileList, &parts().saveButton, &parts().overwritePanel,
+                                       &parts().newFolderButton, &parts().deleteButton, &parts().deletePanel,
+                                       &parts().renameWarningPanel, &parts().renameButton, &parts().closeButton, &parts().renamePanel,
+                                       &parts().saveAsButton, &parts().saveAsPanel, &parts().titleButton, &parts().prevButton,
+                                       &parts().nextButton };
     ASSERT_EQ (b.getNumChildComponents(), (int) std::size (order));
     for (int i = 0; i < b.getNumChildComponents(); ++i)
         EXPECT_EQ (b.getChildComponent (i), order[i]) << i;
@@ -120,14 +118,14 @@ TEST_F (PresetBrowserPanel, ButtonTextsStylesAndStacking)
     EXPECT_TRUE (b.getWantsKeyboardFocus());
 
     // The theme reaches every look-and-feel, with its typeface.
-    for (auto* laf : { &b.titleLookAndFeel, &b.closeLookAndFeel, &b.renamePanel.cancelLookAndFeel,
-                       &b.deletePanel.confirmLookAndFeel })
+    for (auto* laf : { &PresetBrowserParts::lookOf (parts().titleButton), &PresetBrowserParts::lookOf (parts().closeButton), &parts().renamePanel.cancelLookAndFeel,
+                       &parts().deletePanel.confirmLookAndFeel })
     {
         EXPECT_EQ (laf->theme, &theme);
         EXPECT_EQ (laf->getTypefaceForFont (juce::Font (12.0f)).get(), theme.getTypeface().get());
     }
-    EXPECT_EQ (b.treeLookAndFeel.theme, &theme);
-    EXPECT_EQ (b.listModel.theme, &theme);
+    EXPECT_EQ (dynamic_cast<LookAndFeel_MTree&> (parts().folderTree.getLookAndFeel()).theme, &theme);
+    EXPECT_EQ (parts().listModel.theme, &theme);
 }
 
 TEST_F (PresetBrowserPanel, RedDotReturnsAboutTwoSecondsAfterEachClear)
@@ -228,7 +226,7 @@ TEST_F (PresetBrowserPanel, TitleShowsTheBaseNameOfTheRecordedNameWithEitherSepa
         EXPECT_EQ (b.getPresetName(), c.title) << c.recorded;
         const auto expected = c.presetBelowRoot != nullptr ? root.getChildFile (juce::String (c.presetBelowRoot) + presetExtension)
                                                            : juce::File();
-        EXPECT_EQ (b.currentPresetPath, expected) << c.recorded;
+        EXPECT_EQ (parts().currentPresetPath, expected) << c.recorded;
     }
 
     // An empty base name changes nothing.
@@ -254,17 +252,17 @@ TEST_F (PresetBrowserPanel, TitleClickOpensOnTheCurrentPresetAndASecondClickClos
     auto& b = makeBrowser();
 
     EXPECT_FALSE (b.isBrowserOpen());
-    EXPECT_FALSE (b.folderTree.isVisible());
-    EXPECT_FLOAT_EQ (b.backdropAlpha, 0.0f);
-    EXPECT_TRUE (b.titleButton.isVisible() && b.prevButton.isVisible() && b.nextButton.isVisible());
+    EXPECT_FALSE (parts().folderTree.isVisible());
+    EXPECT_FLOAT_EQ (parts().backdropAlpha, 0.0f);
+    EXPECT_TRUE (parts().titleButton.isVisible() && parts().prevButton.isVisible() && parts().nextButton.isVisible());
 
-    b.titleButton.triggerClick();
+    parts().titleButton.triggerClick();
     WidgetTestSupport::deliverPendingMessages();
     EXPECT_TRUE (b.isBrowserOpen());
-    EXPECT_FLOAT_EQ (b.backdropAlpha, 0.7f);
-    for (auto* part : std::initializer_list<juce::Component*> { &b.folderTree, &b.fileList, &b.newFolderButton,
-                                                                &b.saveButton, &b.saveAsButton, &b.renameButton,
-                                                                &b.deleteButton, &b.closeButton })
+    EXPECT_FLOAT_EQ (parts().backdropAlpha, 0.7f);
+    for (auto* part : std::initializer_list<juce::Component*> { &parts().folderTree, &parts().fileList, &parts().newFolderButton,
+                                                                &parts().saveButton, &parts().saveAsButton, &parts().renameButton,
+                                                                &parts().deleteButton, &parts().closeButton })
         EXPECT_TRUE (part->isVisible());
     EXPECT_FALSE (b.isInlinePanelShowing());
     EXPECT_EQ (selectedTreeFolder(), root.getChildFile ("Live"));
@@ -273,13 +271,13 @@ TEST_F (PresetBrowserPanel, TitleClickOpensOnTheCurrentPresetAndASecondClickClos
     // Nothing was loaded by opening.
     EXPECT_FLOAT_EQ (drive(), 0.0f);
 
-    b.saveAsPanel.showWithText ("x");
-    b.titleButton.triggerClick();
+    parts().saveAsPanel.showWithText ("x");
+    parts().titleButton.triggerClick();
     WidgetTestSupport::deliverPendingMessages();
     EXPECT_FALSE (b.isBrowserOpen());
-    EXPECT_FALSE (b.fileList.isVisible());
+    EXPECT_FALSE (parts().fileList.isVisible());
     EXPECT_FALSE (b.isInlinePanelShowing());
-    EXPECT_FLOAT_EQ (b.backdropAlpha, 0.0f);
+    EXPECT_FLOAT_EQ (parts().backdropAlpha, 0.0f);
 }
 
 TEST_F (PresetBrowserPanel, BackdropAndFrameShowOnlyWhileOpen)
@@ -308,21 +306,21 @@ TEST_F (PresetBrowserPanel, ArrowsStepThroughTheCurrentPresetsFolderWithoutWrapp
     record ("Live/Bass");
     auto& b = makeBrowser();
 
-    b.nextButton.triggerClick();
+    parts().nextButton.triggerClick();
     WidgetTestSupport::deliverPendingMessages();
     EXPECT_EQ (b.getPresetName(), "Keys");
     EXPECT_FLOAT_EQ (drive(), 5.0f);
 
     // Keys is the last row of Live: the next arrow leaves it.
-    b.nextButton.triggerClick();
+    parts().nextButton.triggerClick();
     WidgetTestSupport::deliverPendingMessages();
     EXPECT_EQ (b.getPresetName(), "Keys");
 
-    b.prevButton.triggerClick();
+    parts().prevButton.triggerClick();
     WidgetTestSupport::deliverPendingMessages();
     EXPECT_EQ (b.getPresetName(), "Bass");
     EXPECT_FLOAT_EQ (drive(), 4.0f);
-    b.prevButton.triggerClick();
+    parts().prevButton.triggerClick();
     WidgetTestSupport::deliverPendingMessages();
     EXPECT_EQ (b.getPresetName(), "Bass");
     EXPECT_EQ (selectedTreeFolder(), root.getChildFile ("Live"));
@@ -333,13 +331,13 @@ TEST_F (PresetBrowserPanel, ArrowsStepThroughTheCurrentPresetsFolderWithoutWrapp
     outside.replaceWithText ("not a preset");
     record ("../Outside");
     b.refreshPresetNameFromState();
-    b.prevButton.triggerClick();
+    parts().prevButton.triggerClick();
     WidgetTestSupport::deliverPendingMessages();
     EXPECT_EQ (b.getPresetName(), "Outside");
-    b.nextButton.triggerClick();
+    parts().nextButton.triggerClick();
     WidgetTestSupport::deliverPendingMessages();
     EXPECT_EQ (b.getPresetName(), "Default");
-    EXPECT_EQ (b.listModel.folder, root);
+    EXPECT_EQ (parts().listModel.folder, root);
     EXPECT_EQ (selectedTreeFolder(), root);
 }
 
@@ -351,7 +349,7 @@ TEST_F (PresetBrowserPanel, CtrlSOverwritesTheSelectedPresetAtOnce)
     b.selectPresetFile (root.getChildFile ("A" + presetExtension));
     ASSERT_EQ (selectedListFile().getFileName(), "A" + presetExtension);
 
-    EditorTestSupport::setPlainValue (*processor, driveParamId, 9.0f);
+    setParameter (*processor, driveParamId, 9.0f);
     EXPECT_FALSE (b.keyPressed (juce::KeyPress ('s')));
     EXPECT_TRUE (b.keyPressed (juce::KeyPress ('s', juce::ModifierKeys::ctrlModifier, 0)));
 
@@ -359,7 +357,7 @@ TEST_F (PresetBrowserPanel, CtrlSOverwritesTheSelectedPresetAtOnce)
     juce::MemoryBlock data;
     ASSERT_TRUE (root.getChildFile ("A" + presetExtension).loadFileAsData (data));
     other.setStateInformation (data.getData(), (int) data.getSize());
-    EXPECT_FLOAT_EQ (EditorTestSupport::plainValue (other, driveParamId), 9.0f);
+    EXPECT_FLOAT_EQ (parameterValue (other, driveParamId), 9.0f);
 
     // Ctrl+Shift+S too; the panel's key listener consumes nothing.
     EXPECT_TRUE (b.keyPressed (juce::KeyPress ('S', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 0)));
@@ -381,32 +379,32 @@ TEST_F (PresetBrowserPanel, WhileAnInlinePanelShowsTheTreeAndListTakeNoClicksOrK
         c.getInterceptsMouseClicks (self, children);
         return self || children;
     };
-    EXPECT_TRUE (intercepts (b.fileList));
+    EXPECT_TRUE (intercepts (parts().fileList));
 
-    for (auto* panel : std::initializer_list<juce::Component*> { &b.overwritePanel, &b.deletePanel,
-                                                                 &b.renameWarningPanel, &b.saveAsPanel,
-                                                                 &b.renamePanel })
+    for (auto* panel : std::initializer_list<juce::Component*> { &parts().overwritePanel, &parts().deletePanel,
+                                                                 &parts().renameWarningPanel, &parts().saveAsPanel,
+                                                                 &parts().renamePanel })
     {
         panel->setVisible (true);
         EXPECT_TRUE (b.isInlinePanelShowing());
-        EXPECT_FALSE (intercepts (b.fileList));
-        EXPECT_FALSE (intercepts (b.folderTree));
+        EXPECT_FALSE (intercepts (parts().fileList));
+        EXPECT_FALSE (intercepts (parts().folderTree));
         // The panel catches the clicks over them itself, so none falls
         // through to the editor.
         EXPECT_EQ (b.getComponentAt (300, 60), &b);
         EXPECT_EQ (b.getComponentAt (50, 240), &b);
 
-        b.fileList.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
-        b.folderTree.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
-        b.fileList.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+        parts().fileList.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+        parts().folderTree.keyPressed (juce::KeyPress (juce::KeyPress::downKey));
+        parts().fileList.keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
         EXPECT_EQ (selectedListFile(), before);
         EXPECT_EQ (selectedTreeFolder(), root);
         EXPECT_TRUE (b.isBrowserOpen());
         EXPECT_EQ (recordedName(), "B");
 
         panel->setVisible (false);
-        EXPECT_TRUE (intercepts (b.fileList));
-        EXPECT_TRUE (b.fileList.isParentOf (b.getComponentAt (300, 60)));
+        EXPECT_TRUE (intercepts (parts().fileList));
+        EXPECT_TRUE (parts().fileList.isParentOf (b.getComponentAt (300, 60)));
     }
 
     // Closed, the empty areas let clicks through again.
@@ -422,34 +420,34 @@ TEST_F (PresetBrowserPanel, PanelCancelsHideTheirPanelAndTheRenameNoticeClosesBo
     b.toggleBrowserFromTitle();
     ASSERT_TRUE (b.isBrowserOpen());
 
-    b.deletePanel.showMessage ("Delete preset 'A'?");
-    b.deletePanel.cancelButton.triggerClick();
-    b.overwritePanel.showMessage ("Overwrite the preset 'A'?");
-    b.overwritePanel.cancelButton.triggerClick();
-    b.saveAsPanel.showWithText ("New Preset");
-    b.saveAsPanel.cancelButton.triggerClick();
+    parts().deletePanel.showMessage ("Delete preset 'A'?");
+    parts().deletePanel.cancelButton.triggerClick();
+    parts().overwritePanel.showMessage ("Overwrite the preset 'A'?");
+    parts().overwritePanel.cancelButton.triggerClick();
+    parts().saveAsPanel.showWithText ("New Preset");
+    parts().saveAsPanel.cancelButton.triggerClick();
     WidgetTestSupport::deliverPendingMessages();
     EXPECT_FALSE (b.isInlinePanelShowing());
 
-    b.renamePanel.showWithText ("Default");
-    b.renameWarningPanel.setMessageOnly (true);
-    b.renameWarningPanel.showMessage ("Cannot rename the Default Preset!");
-    b.renameWarningPanel.confirmButton.triggerClick();
+    parts().renamePanel.showWithText ("Default");
+    parts().renameWarningPanel.setMessageOnly (true);
+    parts().renameWarningPanel.showMessage ("Cannot rename the Default Preset!");
+    parts().renameWarningPanel.confirmButton.triggerClick();
     WidgetTestSupport::deliverPendingMessages();
-    EXPECT_FALSE (b.renamePanel.isVisible());
-    EXPECT_FALSE (b.renameWarningPanel.isVisible());
+    EXPECT_FALSE (parts().renamePanel.isVisible());
+    EXPECT_FALSE (parts().renameWarningPanel.isVisible());
 
     // The Save as button is a toggle of its panel.
-    b.saveAsButton.triggerClick();
+    parts().saveAsButton.triggerClick();
     WidgetTestSupport::deliverPendingMessages();
-    EXPECT_TRUE (b.saveAsPanel.isVisible());
-    EXPECT_EQ (b.saveAsPanel.editor.getText(), "New Preset");
-    b.saveAsButton.triggerClick();
+    EXPECT_TRUE (parts().saveAsPanel.isVisible());
+    EXPECT_EQ (parts().saveAsPanel.editor.getText(), "New Preset");
+    parts().saveAsButton.triggerClick();
     WidgetTestSupport::deliverPendingMessages();
-    EXPECT_FALSE (b.saveAsPanel.isVisible());
+    EXPECT_FALSE (parts().saveAsPanel.isVisible());
 
     // Close closes.
-    b.closeButton.triggerClick();
+    parts().closeButton.triggerClick();
     WidgetTestSupport::deliverPendingMessages();
     EXPECT_FALSE (b.isBrowserOpen());
 }
@@ -463,8 +461,8 @@ TEST_F (PresetBrowserPanel, DestructionAfterATreeWasOpenedDeepAndRebuilt)
         b.selectPresetFile (root.getChildFile ("Live/Deep/Pad" + presetExtension));
         b.rebuildTree (root.getChildFile ("Live/Deep"));
         EXPECT_EQ (selectedTreeFolder(), root.getChildFile ("Live/Deep"));
-        ASSERT_NE (b.superRootItem, nullptr);
-        EXPECT_EQ (b.folderTree.getRootItem(), b.superRootItem);
+        ASSERT_NE (parts().superRootItem, nullptr);
+        EXPECT_EQ (parts().folderTree.getRootItem(), parts().superRootItem);
         browser.reset();
     }
 }
@@ -495,50 +493,50 @@ TEST_F (PresetBrowserPanel, TheSelectedFolderIsScrolledIntoViewWheneverTheBrowse
 {
     for (int i = 0; i < 30; ++i)
         ASSERT_TRUE (root.getChildFile (folderName (i)).createDirectory());
-    writePreset ("F029/Sub/P1", 1.0f);
-    writePreset ("F029/Sub/P2", 2.0f);
-    writePreset ("F029/Sub/P3", 3.0f);
+    writePreset ("F029/Sub/P1.K48Preset", 1.0f);
+    writePreset ("F029/Sub/P2.K48Preset", 2.0f);
+    writePreset ("F029/Sub/P3.K48Preset", 3.0f);
     record ("F029/Sub/P1");
     auto& b = makeBrowser();
     const auto sub = root.getChildFile ("F029/Sub");
 
     // The first title click after start-up.
-    b.titleButton.triggerClick();
+    parts().titleButton.triggerClick();
     WidgetTestSupport::deliverPendingMessages();
     ASSERT_TRUE (b.isBrowserOpen());
     EXPECT_EQ (selectedTreeFolder(), sub);
-    EXPECT_TRUE (selectedRowIsInView (b.folderTree));
+    EXPECT_TRUE (selectedRowIsInView (parts().folderTree));
 
     // The arrows with the browser open rebuild the tree on the folder.
-    for (auto* arrow : { &b.nextButton, &b.nextButton, &b.prevButton })
+    for (auto* arrow : { &parts().nextButton, &parts().nextButton, &parts().prevButton })
     {
         arrow->triggerClick();
         WidgetTestSupport::deliverPendingMessages();
         EXPECT_EQ (selectedTreeFolder(), sub);
-        EXPECT_TRUE (selectedRowIsInView (b.folderTree)) << b.getPresetName();
+        EXPECT_TRUE (selectedRowIsInView (parts().folderTree)) << b.getPresetName();
     }
     EXPECT_EQ (b.getPresetName(), "P2");
 
     // Back at the top: the next title click (closed, then open) finds it again.
-    b.folderTree.getViewport()->setViewPosition (0, 0);
-    b.titleButton.triggerClick();
-    b.titleButton.triggerClick();
+    parts().folderTree.getViewport()->setViewPosition (0, 0);
+    parts().titleButton.triggerClick();
+    parts().titleButton.triggerClick();
     WidgetTestSupport::deliverPendingMessages();
-    EXPECT_TRUE (selectedRowIsInView (b.folderTree));
+    EXPECT_TRUE (selectedRowIsInView (parts().folderTree));
 }
 
 TEST_F (PresetBrowserPanel, InALargeTreeOnlyTheWayToTheCurrentFolderOpensAndItShows)
 {
     for (int i = 0; i < 300; ++i)
         ASSERT_TRUE (root.getChildFile (folderName (i)).getChildFile ("Sub").createDirectory());
-    writePreset ("F299/Sub/P", 1.0f);
+    writePreset ("F299/Sub/P.K48Preset", 1.0f);
     record ("F299/Sub/P");
-    auto& b = makeBrowser();
+    makeBrowser();
 
-    b.titleButton.triggerClick();
+    parts().titleButton.triggerClick();
     WidgetTestSupport::deliverPendingMessages();
     EXPECT_EQ (selectedTreeFolder(), root.getChildFile ("F299/Sub"));
-    EXPECT_TRUE (selectedRowIsInView (b.folderTree));
+    EXPECT_TRUE (selectedRowIsInView (parts().folderTree));
     // Favorites, Presets, 300 folders and the one Sub that is on the way.
-    EXPECT_EQ (b.folderTree.getNumRowsInTree(), 303);
+    EXPECT_EQ (parts().folderTree.getNumRowsInTree(), 303);
 }

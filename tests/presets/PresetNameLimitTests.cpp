@@ -3,7 +3,7 @@
 
 namespace
 {
-using PresetNameLimitTest = PresetBrowserFixture;
+using PresetNameLimitTest = PresetBrowserWithBrowserFixture;
 
 int fileNameBytes (const juce::File& file)
 {
@@ -45,7 +45,7 @@ TEST_F (PresetNameLimitTest, NamesAtTheByteLimitCanBeSavedAndSavedAgain)
 
         // Save as: the file carries the whole cleaned name, up to the limit.
         showFolder ("Long");
-        setDrive (4.0f);
+        setParameter (*processor, driveParamId, 4.0f);
         browser->saveCurrentAs (typed);
         EXPECT_EQ (warningsSoFar(), "");
         const auto saved = root.getChildFile ("Long").getChildFile (clean + presetExtension);
@@ -58,7 +58,7 @@ TEST_F (PresetNameLimitTest, NamesAtTheByteLimitCanBeSavedAndSavedAgain)
         browser->toggleBrowserFromTitle();
         showFolder ("Long");
         selectRow (saved);
-        setDrive (5.0f);
+        setParameter (*processor, driveParamId, 5.0f);
         browser->overwriteSelectedPreset();
         EXPECT_EQ (warningsSoFar(), "");
         EXPECT_NEAR (driveIn (saved), 5.0f, 0.01f);
@@ -78,7 +78,7 @@ TEST_F (PresetNameLimitTest, NamesAtTheByteLimitCanBeSavedAndSavedAgain)
         ASSERT_TRUE (saved.existsAsFile());
         EXPECT_FALSE (pad.exists());
         selectRow (saved);
-        setDrive (7.0f);
+        setParameter (*processor, driveParamId, 7.0f);
         browser->overwriteSelectedPreset();
         EXPECT_EQ (warningsSoFar(), "");
         EXPECT_NEAR (driveIn (saved), 7.0f, 0.01f);

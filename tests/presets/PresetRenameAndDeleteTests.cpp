@@ -6,11 +6,36 @@
 
 namespace
 {
-using PresetRenameAndDeleteTest = PresetBrowserFixture;
+using PresetRenameAndDeleteTest = PresetBrowserWithBrowserFixture;
 
 juce::String sep()
 {
     return juce::String::charToString (juce::File::getSeparatorChar());
+}
+
+// Another instance stars a preset after this one last read the favourites.
+void starInAnotherInstance (const juce::File& preset)
+{
+    const auto settings = FavouritesSettings::open();
+    MListBoxModel secondInstance;
+    secondInstance.settingsFile = settings.get();
+    secondInstance.loadFavourites();
+    secondInstance.addFavourite (preset);
+    secondInstance.settingsFile = nullptr;
+}
+
+juce::StringArray storedFavourites()
+{
+    const auto settings = FavouritesSettings::open();
+    return FavouritesSettings::readStored (*settings);
+}
+
+juce::StringArray pathsOf (std::initializer_list<juce::File> files)
+{
+    juce::StringArray paths;
+    for (const auto& file : files)
+        paths.add (file.getFullPathName());
+    return paths;
 }
 } // namespace
 
@@ -51,7 +76,7 @@ TEST_F (PresetRenameAndDeleteTest, RenameConflictsNeverCostAnotherFile)
     EXPECT_EQ (listed(), "Bass, Lead");
     EXPECT_EQ (recordedName(), "Live" + sep() + "Bass");
     EXPECT_EQ (title(), "Bass");
-    EXPECT_EQ (selectedFile(), renamed);
+    EXPECT_EQ (selectedListFile(), renamed);
 
     // Renaming another preset leaves the recorded name alone.
     selectRow (lead);
@@ -73,18 +98,18 @@ TEST_F (PresetRenameAndDeleteTest, DefaultPresetAndPresetRootAreNeverRenamedOrDe
     selectRow (defaultPreset);
 
     browser->onRenameClicked();
-    EXPECT_TRUE (browser->renameWarningPanel.isVisible());
-    EXPECT_TRUE (browser->renameWarningPanel.messageOnly);
-    EXPECT_EQ (browser->renameWarningPanel.message, "Cannot rename the Default Preset!");
+    EXPECT_TRUE (parts().renameWarningPanel.isVisible());
+    EXPECT_TRUE (parts().renameWarningPanel.messageOnly);
+    EXPECT_EQ (parts().renameWarningPanel.message, "Cannot rename the Default Preset!");
     browser->renameSelected ("Other");
 
     browser->onDeleteClicked();
-    EXPECT_EQ (browser->deletePanel.message, "Cannot delete the Default Preset!");
-    browser->deletePanel.onConfirm();
+    EXPECT_EQ (parts().deletePanel.message, "Cannot delete the Default Preset!");
+    parts().deletePanel.onConfirm();
     EXPECT_TRUE (defaultPreset.existsAsFile());
 
     // The root listed with no row: neither question opens, nothing happens.
-    browser->fileList.deselectAllRows();
+    parts().fileList.deselectAllRows();
     browser->renameSelected ("Elsewhere");
     browser->deleteSelected();
     EXPECT_TRUE (root.isDirectory());
@@ -95,8 +120,8 @@ TEST_F (PresetRenameAndDeleteTest, DefaultPresetAndPresetRootAreNeverRenamedOrDe
     ASSERT_TRUE (root.getChildFile ("Empty").createDirectory());
     showFolder ("Empty");
     browser->onDeleteClicked();
-    EXPECT_FALSE (browser->deletePanel.messageOnly);
-    EXPECT_EQ (browser->deletePanel.message, "Delete folder 'Empty'?");
+    EXPECT_FALSE (parts().deletePanel.messageOnly);
+    EXPECT_EQ (parts().deletePanel.message, "Delete folder 'Empty'?");
 }
 
 TEST_F (PresetRenameAndDeleteTest, DeleteGoesToTheDesktopTrashWithItsTrashInfo)
@@ -108,9 +133,9 @@ TEST_F (PresetRenameAndDeleteTest, DeleteGoesToTheDesktopTrashWithItsTrashInfo)
     browser->loadPresetFile (pad);
 
     browser->onDeleteClicked();
-    ASSERT_TRUE (browser->deletePanel.isVisible());
-    EXPECT_EQ (browser->deletePanel.message, "Delete preset 'Pad'?");
-    browser->deletePanel.onConfirm();
+    ASSERT_TRUE (parts().deletePanel.isVisible());
+    EXPECT_EQ (parts().deletePanel.message, "Delete preset 'Pad'?");
+    parts().deletePanel.onConfirm();
 
     EXPECT_FALSE (pad.exists());
     EXPECT_TRUE (trash.getChildFile ("files/Pad.K48Preset").existsAsFile());
@@ -118,7 +143,7 @@ TEST_F (PresetRenameAndDeleteTest, DeleteGoesToTheDesktopTrashWithItsTrashInfo)
     EXPECT_TRUE (info.contains ("DeletionDate="));
     const auto path = info.fromFirstOccurrenceOf ("\nPath=", false, false).upToFirstOccurrenceOf ("\n", false, false);
     EXPECT_EQ (juce::URL::removeEscapeChars (path), pad.getFullPathName());
-    EXPECT_FALSE (browser->deletePanel.isVisible());
+    EXPECT_FALSE (parts().deletePanel.isVisible());
     EXPECT_EQ (listed(), "");
     EXPECT_EQ (warningsSoFar(), "");
     // The recorded name is left as it was: it names the preset last loaded.
@@ -128,12 +153,12 @@ TEST_F (PresetRenameAndDeleteTest, DeleteGoesToTheDesktopTrashWithItsTrashInfo)
     const auto keys = root.getChildFile ("Live/Keys");
     showFolder ("Live/Keys");
     browser->onDeleteClicked();
-    EXPECT_EQ (browser->deletePanel.message, "Delete folder 'Keys'? \r It is not empty");
-    browser->deletePanel.onConfirm();
+    EXPECT_EQ (parts().deletePanel.message, "Delete folder 'Keys'? \r It is not empty");
+    parts().deletePanel.onConfirm();
     EXPECT_FALSE (keys.exists());
     EXPECT_TRUE (trash.getChildFile ("files/Keys/Rhodes.K48Preset").existsAsFile());
     EXPECT_TRUE (trash.getChildFile ("info/Keys.trashinfo").existsAsFile());
-    EXPECT_EQ (browser->listModel.folder, root.getChildFile ("Live"));
+    EXPECT_EQ (parts().listModel.folder, root.getChildFile ("Live"));
     EXPECT_EQ (warningsSoFar(), "");
 }
 
@@ -147,14 +172,14 @@ TEST_F (PresetRenameAndDeleteTest, DeleteQuestionOnAFolderWithLinkLoopsAnswersAt
     showFolder ("Live");
 
     browser->onDeleteClicked();
-    EXPECT_EQ (browser->deletePanel.message, "Delete folder 'Live'? \r It is not empty");
+    EXPECT_EQ (parts().deletePanel.message, "Delete folder 'Live'? \r It is not empty");
 
     // An empty folder is asked about as such.
     const auto empty = root.getChildFile ("Empty");
     ASSERT_TRUE (empty.createDirectory());
     showFolder ("Empty");
     browser->onDeleteClicked();
-    EXPECT_EQ (browser->deletePanel.message, "Delete folder 'Empty'?");
+    EXPECT_EQ (parts().deletePanel.message, "Delete folder 'Empty'?");
 }
 
 TEST_F (PresetRenameAndDeleteTest, WithoutATrashNothingIsDeletedPermanentlyUnlessConfirmed)
@@ -162,7 +187,7 @@ TEST_F (PresetRenameAndDeleteTest, WithoutATrashNothingIsDeletedPermanentlyUnles
     PresetTrash::setTrashMover ([] (const juce::File&) { return false; });
     const auto pad = writePreset ("Pad.K48Preset", 4.0f);
     ASSERT_TRUE (root.getChildFile ("Old").createDirectory());
-    auto& panel = browser->deletePanel;
+    auto& panel = parts().deletePanel;
 
     // The delete question answered, the trash refuses: asked once more.
     showFolder();
@@ -200,7 +225,7 @@ TEST_F (PresetRenameAndDeleteTest, WithoutATrashNothingIsDeletedPermanentlyUnles
     EXPECT_TRUE (root.getChildFile ("Old").isDirectory());
     panel.onConfirm();
     EXPECT_FALSE (root.getChildFile ("Old").exists());
-    EXPECT_EQ (browser->listModel.folder, root);
+    EXPECT_EQ (parts().listModel.folder, root);
     EXPECT_EQ (warningsSoFar(), "");
     EXPECT_FALSE (trash.exists());
 }
@@ -209,13 +234,13 @@ TEST_F (PresetRenameAndDeleteTest, FavouritesFollowRenamesAndLeaveOnlyWithTheFil
 {
     const auto lead = writePreset ("Live/Lead.K48Preset", 2.0f);
     const auto pad = writePreset ("Live/Pad.K48Preset", 3.0f);
-    auto& model = browser->listModel;
+    auto& model = parts().listModel;
     model.addFavourite (lead);
     model.addFavourite (pad);
 
     // Renamed in the favourites view: still a favourite, under its new path.
     showFolder ("Live");
-    browser->showFolder (browser->favouritesFolder);
+    browser->showFolder (FavoritesTreeItem::favouritesFolder());
     ASSERT_TRUE (model.favouritesMode);
     selectRow (lead);
     browser->renameSelected ("Lead Synth");
@@ -224,7 +249,7 @@ TEST_F (PresetRenameAndDeleteTest, FavouritesFollowRenamesAndLeaveOnlyWithTheFil
     EXPECT_TRUE (model.favourites.contains (leadSynth.getFullPathName()));
     EXPECT_FALSE (model.favourites.contains (lead.getFullPathName()));
     EXPECT_TRUE (model.favouritesMode);
-    EXPECT_EQ (selectedFile(), leadSynth);
+    EXPECT_EQ (selectedListFile(), leadSynth);
 
 #if JUCE_LINUX
     // A delete that fails keeps the file a favourite.
@@ -245,7 +270,7 @@ TEST_F (PresetRenameAndDeleteTest, FavouritesFollowRenamesAndLeaveOnlyWithTheFil
 
     // Deleted from the favourites view: gone from the favourites, and the
     // list shows the folder listed before.
-    browser->showFolder (browser->favouritesFolder);
+    browser->showFolder (FavoritesTreeItem::favouritesFolder());
     selectRow (pad);
     browser->deleteSelected();
     EXPECT_FALSE (pad.exists());
@@ -258,7 +283,7 @@ TEST_F (PresetRenameAndDeleteTest, FavouritesFollowRenamesAndLeaveOnlyWithTheFil
     // What the next browser reads from the settings file.
     browser.reset();
     browser = std::make_unique<MPresetManager> (*processor);
-    EXPECT_EQ (browser->listModel.favourites, juce::StringArray { leadSynth.getFullPathName() });
+    EXPECT_EQ (parts().listModel.favourites, juce::StringArray { leadSynth.getFullPathName() });
 }
 
 TEST_F (PresetRenameAndDeleteTest, QuestionsActOnWhatTheyNamedWhenAsked)
@@ -268,14 +293,14 @@ TEST_F (PresetRenameAndDeleteTest, QuestionsActOnWhatTheyNamedWhenAsked)
     showFolder();
     selectRow (lead);
     browser->onDeleteClicked();
-    ASSERT_EQ (browser->deletePanel.message, "Delete preset 'Lead'?");
+    ASSERT_EQ (parts().deletePanel.message, "Delete preset 'Lead'?");
 
     // The rows shift under the open question.
     writePreset ("Alpha.K48Preset", 1.0f);
     showFolder();
     selectRow (pad);
-    browser->deletePanel.setVisible (true);
-    browser->deletePanel.onConfirm();
+    parts().deletePanel.setVisible (true);
+    parts().deletePanel.onConfirm();
     EXPECT_FALSE (lead.exists());
     EXPECT_TRUE (pad.existsAsFile());
 
@@ -283,18 +308,18 @@ TEST_F (PresetRenameAndDeleteTest, QuestionsActOnWhatTheyNamedWhenAsked)
     // when the panel opened.
     selectRow (pad);
     browser->onRenameClicked();
-    ASSERT_TRUE (browser->renamePanel.isVisible());
-    EXPECT_EQ (browser->renamePanel.editor.getText(), "Pad");
+    ASSERT_TRUE (parts().renamePanel.isVisible());
+    EXPECT_EQ (parts().renamePanel.editor.getText(), "Pad");
     selectRow (root.getChildFile ("Alpha.K48Preset"));
-    browser->renamePanel.onSave ("Pad Two");
+    parts().renamePanel.onSave ("Pad Two");
     EXPECT_TRUE (root.getChildFile ("Pad Two.K48Preset").existsAsFile());
     EXPECT_TRUE (root.getChildFile ("Alpha.K48Preset").existsAsFile());
 
     // A preset outside the root (a favourite edited by hand) is never deleted.
     const auto outside = root.getParentDirectory().getChildFile ("Outside.K48Preset");
     ASSERT_TRUE (outside.replaceWithText ("x"));
-    browser->listModel.files.add (outside);
-    browser->fileList.updateContent();
+    parts().listModel.files.add (outside);
+    parts().fileList.updateContent();
     selectRow (outside);
     browser->deleteSelected();
     EXPECT_TRUE (outside.existsAsFile());
@@ -326,7 +351,7 @@ TEST_F (PresetRenameAndDeleteTest, FolderRenameRefusesTakenNames)
     browser->renameSelected ("~/E-Pianos.");
     EXPECT_EQ (warningsSoFar(), "");
     EXPECT_TRUE (root.getChildFile ("Live/E-Pianos/Rhodes.K48Preset").existsAsFile());
-    EXPECT_EQ (browser->listModel.folder, root.getChildFile ("Live/E-Pianos"));
+    EXPECT_EQ (parts().listModel.folder, root.getChildFile ("Live/E-Pianos"));
     EXPECT_EQ (listed(), "Rhodes");
 }
 
@@ -374,24 +399,11 @@ TEST_F (PresetRenameAndDeleteTest, FavouritesBelowARenamedOrMovedFolderFollowIt)
     const auto far = writePreset ("Live/Deep/Deeper/Far.K48Preset", 2.0f);
     writePreset ("Live/Lead.K48Preset", 3.0f);
     const auto other = writePreset ("Lives/Other.K48Preset", 4.0f);
-    auto& model = browser->listModel;
+    auto& model = parts().listModel;
     model.addFavourite (far);
     model.addFavourite (other);
 
-    // Another instance stars Pad after this one last read the favourites.
-    {
-        const auto settings = FavouritesSettings::open();
-        MListBoxModel secondInstance;
-        secondInstance.settingsFile = settings.get();
-        secondInstance.loadFavourites();
-        secondInstance.addFavourite (pad);
-        secondInstance.settingsFile = nullptr;
-    }
-
-    const auto storedFavourites = [] {
-        const auto settings = FavouritesSettings::open();
-        return FavouritesSettings::readStored (*settings);
-    };
+    starInAnotherInstance (pad);
 
     // Live renamed: two levels above Far.
     showFolder ("Live");
@@ -403,15 +415,15 @@ TEST_F (PresetRenameAndDeleteTest, FavouritesBelowARenamedOrMovedFolderFollowIt)
                                           stage.getChildFile ("Deep/Pad.K48Preset").getFullPathName() };
     EXPECT_EQ (model.favourites, afterRename);
     EXPECT_EQ (storedFavourites(), afterRename);
-    browser->showFolder (browser->favouritesFolder);
+    browser->showFolder (FavoritesTreeItem::favouritesFolder());
     EXPECT_EQ (listed(), "Far, Other, Pad");
 
     // Stage/Deep moved into Lives by a drop in the tree.
     browser->rebuildTree (root);
-    auto* lives = browser->findItemForFolder (browser->superRootItem, root.getChildFile ("Lives"));
+    auto* lives = browser->findItemForFolder (parts().superRootItem, root.getChildFile ("Lives"));
     ASSERT_NE (lives, nullptr);
     const juce::DragAndDropTarget::SourceDetails fromTree (
-        DragDescriptions::makeDirDragDescription (stage.getChildFile ("Deep")), &browser->folderTree, {});
+        DragDescriptions::makeDirDragDescription (stage.getChildFile ("Deep")), &parts().folderTree, {});
     ASSERT_TRUE (lives->isInterestedInDragSource (fromTree));
     lives->itemDropped (fromTree, 0);
     WidgetTestSupport::deliverPendingMessages();
@@ -426,12 +438,66 @@ TEST_F (PresetRenameAndDeleteTest, FavouritesBelowARenamedOrMovedFolderFollowIt)
     // A copy leaves the favourites where they are.
     {
         PresetTreeTestSupport::ShiftHeld shift;
-        auto* presetRoot = browser->findItemForFolder (browser->superRootItem, root);
+        auto* presetRoot = browser->findItemForFolder (parts().superRootItem, root);
         const juce::DragAndDropTarget::SourceDetails copied (
-            DragDescriptions::makeDirDragDescription (root.getChildFile ("Lives/Deep")), &browser->folderTree, {});
+            DragDescriptions::makeDirDragDescription (root.getChildFile ("Lives/Deep")), &parts().folderTree, {});
         presetRoot->itemDropped (copied, 0);
         WidgetTestSupport::deliverPendingMessages();
     }
     EXPECT_TRUE (root.getChildFile ("Deep/Pad.K48Preset").existsAsFile());
     EXPECT_EQ (storedFavourites(), afterMove);
+}
+
+TEST_F (PresetRenameAndDeleteTest, FavouritesFollowPresetsMovedByADropOrRenamed)
+{
+    const auto lead = writePreset ("Live/Lead.K48Preset", 1.0f);
+    const auto pad = writePreset ("Live/Pad.K48Preset", 2.0f);
+    const auto keys = writePreset ("Live/Keys.K48Preset", 3.0f);
+    writePreset ("Stage/Other.K48Preset", 4.0f);
+    auto& model = parts().listModel;
+    model.addFavourite (lead);
+    starInAnotherInstance (pad);
+
+    // Lead and Pad dragged from the list onto Stage in the tree.
+    browser->rebuildTree (root);
+    auto* stageItem = browser->findItemForFolder (parts().superRootItem, root.getChildFile ("Stage"));
+    ASSERT_NE (stageItem, nullptr);
+    const juce::DragAndDropTarget::SourceDetails fromList (
+        DragDescriptions::makeFilesDragDescription ({ lead, pad }), &parts().fileList, {});
+    ASSERT_TRUE (stageItem->isInterestedInDragSource (fromList));
+    stageItem->itemDropped (fromList, 0);
+    WidgetTestSupport::deliverPendingMessages();
+    const auto movedLead = root.getChildFile ("Stage/Lead.K48Preset");
+    const auto movedPad = root.getChildFile ("Stage/Pad.K48Preset");
+    ASSERT_TRUE (movedLead.existsAsFile());
+    ASSERT_TRUE (movedPad.existsAsFile());
+    EXPECT_EQ (warningsSoFar(), "");
+    EXPECT_EQ (model.favourites.joinIntoString ("\n"), pathsOf ({ movedLead, movedPad }).joinIntoString ("\n"));
+    EXPECT_EQ (storedFavourites().joinIntoString ("\n"), pathsOf ({ movedLead, movedPad }).joinIntoString ("\n"));
+    browser->showFolder (FavoritesTreeItem::favouritesFolder());
+    EXPECT_EQ (listed(), "Lead, Pad");
+
+    // A copy back is another preset: the star stays with the one it was given.
+    {
+        PresetTreeTestSupport::ShiftHeld shift;
+        browser->rebuildTree (root);
+        auto* liveItem = browser->findItemForFolder (parts().superRootItem, root.getChildFile ("Live"));
+        ASSERT_NE (liveItem, nullptr);
+        const juce::DragAndDropTarget::SourceDetails copied (
+            DragDescriptions::makeFilesDragDescription ({ movedLead }), &parts().fileList, {});
+        liveItem->itemDropped (copied, 0);
+        WidgetTestSupport::deliverPendingMessages();
+    }
+    EXPECT_TRUE (lead.existsAsFile());
+    EXPECT_EQ (storedFavourites().joinIntoString ("\n"), pathsOf ({ movedLead, movedPad }).joinIntoString ("\n"));
+
+    // A rename takes along a star that another instance gave since.
+    starInAnotherInstance (keys);
+    showFolder ("Live");
+    selectRow (keys);
+    browser->renameSelected ("Keys Two");
+    const auto keysTwo = root.getChildFile ("Live/Keys Two.K48Preset");
+    ASSERT_TRUE (keysTwo.existsAsFile());
+    EXPECT_EQ (storedFavourites().joinIntoString ("\n"), pathsOf ({ movedLead, movedPad, keysTwo }).joinIntoString ("\n"));
+    EXPECT_TRUE (model.isFavourite (keysTwo));
 }

@@ -4,7 +4,7 @@
 
 namespace
 {
-using PresetSaveAndLoadTest = PresetBrowserFixture;
+using PresetSaveAndLoadTest = PresetBrowserWithBrowserFixture;
 
 // Ctrl+S as the browser panel receives it.
 const juce::KeyPress ctrlS ('s', juce::ModifierKeys::ctrlModifier, 0);
@@ -19,7 +19,7 @@ TEST_F (PresetSaveAndLoadTest, ClickLoadsAPresetAndRecordsItsPathBelowTheRoot)
     showFolder();
     EXPECT_EQ (listed(), "Default, Lead");
     selectRow (lead);
-    browser->listModel.onFileClicked (lead);
+    parts().listModel.onFileClicked (lead);
     EXPECT_NEAR (drive(), 3.0f, 0.01f);
     EXPECT_EQ (recordedName(), "Lead");
     EXPECT_EQ (title(), "Lead");
@@ -49,7 +49,7 @@ TEST_F (PresetSaveAndLoadTest, StepsThroughTheListedFolderWithoutWrapping)
 
     browser->loadAdjacentPreset (1);
     EXPECT_EQ (recordedName(), live + "B");
-    EXPECT_EQ (selectedFile(), root.getChildFile ("Live/B.K48Preset"));
+    EXPECT_EQ (selectedListFile(), root.getChildFile ("Live/B.K48Preset"));
     browser->loadAdjacentPreset (1);
     EXPECT_EQ (recordedName(), live + "B");
 
@@ -70,7 +70,7 @@ TEST_F (PresetSaveAndLoadTest, UnreadableOrDamagedPresetIsReportedAndChangesNoth
     const auto locked = writePreset ("Locked.K48Preset", 12.0f);
     ASSERT_TRUE (damaged.replaceWithText ("<not a preset"));
     ASSERT_TRUE (empty.create());
-    setDrive (9.0f);
+    setParameter (*processor, driveParamId, 9.0f);
 
     showFolder();
     ASSERT_EQ (listed(), "Default, Damaged, Empty, Good, Locked");
@@ -79,7 +79,7 @@ TEST_F (PresetSaveAndLoadTest, UnreadableOrDamagedPresetIsReportedAndChangesNoth
         EXPECT_NEAR (drive(), 9.0f, 0.01f);
         EXPECT_EQ (recordedName(), "Good");
         EXPECT_EQ (title(), "Good");
-        EXPECT_EQ (browser->currentPresetPath, good);
+        EXPECT_EQ (parts().currentPresetPath, good);
     };
 
     for (const auto& file : { damaged, empty })
@@ -137,7 +137,7 @@ TEST_F (PresetSaveAndLoadTest, SaveAsNumbersTakenNamesAndEachFileCarriesItsOwnNa
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.typed);
-        setDrive (4.0f);
+        setParameter (*processor, driveParamId, 4.0f);
         browser->setBrowserOpen (true);
         browser->saveCurrentAs (c.typed);
 
@@ -148,7 +148,7 @@ TEST_F (PresetSaveAndLoadTest, SaveAsNumbersTakenNamesAndEachFileCarriesItsOwnNa
         EXPECT_EQ (title(), c.written);
         EXPECT_NEAR (driveIn (file), 4.0f, 0.01f);
         EXPECT_FALSE (browser->isBrowserOpen());
-        EXPECT_EQ (selectedFile(), file);
+        EXPECT_EQ (selectedListFile(), file);
     }
     EXPECT_EQ (warningsSoFar(), "");
 
@@ -176,7 +176,7 @@ TEST_F (PresetSaveAndLoadTest, FailedWriteKeepsTheOldFileAndTheRecordedName)
     browser->loadPresetFile (keys);
     juce::MemoryBlock before;
     ASSERT_TRUE (lead.loadFileAsData (before));
-    setDrive (11.0f);
+    setParameter (*processor, driveParamId, 11.0f);
 
     const auto expectUnchanged = [&] {
         juce::MemoryBlock after;
@@ -184,7 +184,7 @@ TEST_F (PresetSaveAndLoadTest, FailedWriteKeepsTheOldFileAndTheRecordedName)
         EXPECT_TRUE (after == before);
         EXPECT_EQ (recordedName(), "Keys");
         EXPECT_EQ (title(), "Keys");
-        EXPECT_EQ (browser->currentPresetPath, keys);
+        EXPECT_EQ (parts().currentPresetPath, keys);
         EXPECT_EQ (root.getChildFile ("Locked").getNumberOfChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, "*"), 1);
     };
 
@@ -228,26 +228,26 @@ TEST_F (PresetSaveAndLoadTest, CtrlSSavesTheCurrentPresetAtOnceAndAsksForAnyOthe
     showFolder();
     browser->loadPresetFile (lead);
     browser->toggleBrowserFromTitle();
-    ASSERT_EQ (selectedFile(), lead);
-    setDrive (6.0f);
+    ASSERT_EQ (selectedListFile(), lead);
+    setParameter (*processor, driveParamId, 6.0f);
 
     EXPECT_TRUE (browser->keyPressed (ctrlS));
     EXPECT_NEAR (driveIn (lead), 6.0f, 0.01f);
-    EXPECT_FALSE (browser->overwritePanel.isVisible());
+    EXPECT_FALSE (parts().overwritePanel.isVisible());
     EXPECT_FALSE (browser->isBrowserOpen());
 
     // A star click selects a row without loading it: Ctrl+S then asks.
     browser->toggleBrowserFromTitle();
     selectRow (pad);
-    setDrive (8.0f);
+    setParameter (*processor, driveParamId, 8.0f);
     EXPECT_TRUE (browser->keyPressed (ctrlS));
     EXPECT_NEAR (driveIn (pad), 3.0f, 0.01f);
-    EXPECT_TRUE (browser->overwritePanel.isVisible());
-    EXPECT_FALSE (browser->overwritePanel.messageOnly);
-    EXPECT_EQ (browser->overwritePanel.message, "Overwrite the preset 'Pad'?");
+    EXPECT_TRUE (parts().overwritePanel.isVisible());
+    EXPECT_FALSE (parts().overwritePanel.messageOnly);
+    EXPECT_EQ (parts().overwritePanel.message, "Overwrite the preset 'Pad'?");
     EXPECT_EQ (recordedName(), "Lead");
 
-    browser->overwritePanel.onConfirm();
+    parts().overwritePanel.onConfirm();
     EXPECT_NEAR (driveIn (pad), 8.0f, 0.01f);
     EXPECT_EQ (recordedName(), "Pad");
     EXPECT_EQ (recordedNameIn (pad), "Pad");
@@ -255,7 +255,7 @@ TEST_F (PresetSaveAndLoadTest, CtrlSSavesTheCurrentPresetAtOnceAndAsksForAnyOthe
 
     // S alone does nothing here; no row: nothing.
     EXPECT_FALSE (browser->keyPressed (juce::KeyPress ('s')));
-    browser->fileList.deselectAllRows();
+    parts().fileList.deselectAllRows();
     EXPECT_TRUE (browser->keyPressed (ctrlS));
     EXPECT_EQ (warningsSoFar(), "");
 }
@@ -267,15 +267,15 @@ TEST_F (PresetSaveAndLoadTest, SaveQuestionActsOnThePresetItNamed)
     showFolder();
     selectRow (lead);
     browser->onSaveClicked();
-    ASSERT_EQ (browser->overwritePanel.message, "Overwrite the preset 'Lead'?");
+    ASSERT_EQ (parts().overwritePanel.message, "Overwrite the preset 'Lead'?");
 
     // The list changes under the open question (a refresh, another instance).
     writePreset ("Alpha.K48Preset", 1.0f);
     showFolder();
     selectRow (pad);
-    browser->overwritePanel.setVisible (true);
-    setDrive (10.0f);
-    browser->overwritePanel.onConfirm();
+    parts().overwritePanel.setVisible (true);
+    setParameter (*processor, driveParamId, 10.0f);
+    parts().overwritePanel.onConfirm();
     EXPECT_NEAR (driveIn (lead), 10.0f, 0.01f);
     EXPECT_NEAR (driveIn (pad), 3.0f, 0.01f);
     EXPECT_EQ (recordedName(), "Lead");
@@ -285,18 +285,18 @@ TEST_F (PresetSaveAndLoadTest, SaveQuestionActsOnThePresetItNamed)
     selectRow (pad);
     browser->onSaveClicked();
     ASSERT_TRUE (pad.deleteFile());
-    browser->overwritePanel.onConfirm();
+    parts().overwritePanel.onConfirm();
     EXPECT_FALSE (pad.exists());
-    EXPECT_FALSE (browser->overwritePanel.isVisible());
+    EXPECT_FALSE (parts().overwritePanel.isVisible());
     EXPECT_EQ (recordedName(), "Lead");
 
     // No row: a notice whose check mark only closes it.
-    browser->fileList.deselectAllRows();
+    parts().fileList.deselectAllRows();
     browser->onSaveClicked();
-    EXPECT_TRUE (browser->overwritePanel.messageOnly);
-    EXPECT_EQ (browser->overwritePanel.message, "Pick a preset to save!");
-    browser->overwritePanel.onConfirm();
-    EXPECT_FALSE (browser->overwritePanel.isVisible());
+    EXPECT_TRUE (parts().overwritePanel.messageOnly);
+    EXPECT_EQ (parts().overwritePanel.message, "Pick a preset to save!");
+    parts().overwritePanel.onConfirm();
+    EXPECT_FALSE (parts().overwritePanel.isVisible());
     EXPECT_EQ (warningsSoFar(), "");
 }
 
@@ -309,14 +309,14 @@ TEST_F (PresetSaveAndLoadTest, NewFolderTakesTheNextFreeNameAndOpensTheRenamePan
     browser->createNewFolder();
     const auto created = root.getChildFile ("Live/New Folder (3)");
     EXPECT_TRUE (created.isDirectory());
-    EXPECT_EQ (browser->listModel.folder, created);
-    EXPECT_TRUE (browser->renamePanel.isVisible());
-    EXPECT_EQ (browser->renamePanel.editor.getText(), "New Folder (3)");
+    EXPECT_EQ (parts().listModel.folder, created);
+    EXPECT_TRUE (parts().renamePanel.isVisible());
+    EXPECT_EQ (parts().renamePanel.editor.getText(), "New Folder (3)");
 
-    browser->renamePanel.onSave ("Drums");
+    parts().renamePanel.onSave ("Drums");
     EXPECT_TRUE (root.getChildFile ("Live/Drums").isDirectory());
     EXPECT_FALSE (created.exists());
-    EXPECT_EQ (browser->listModel.folder, root.getChildFile ("Live/Drums"));
+    EXPECT_EQ (parts().listModel.folder, root.getChildFile ("Live/Drums"));
     EXPECT_EQ (recordedName(), "Default");
     EXPECT_EQ (warningsSoFar(), "");
 
@@ -327,8 +327,8 @@ TEST_F (PresetSaveAndLoadTest, NewFolderTakesTheNextFreeNameAndOpensTheRenamePan
         GTEST_SKIP() << "this process can write into read-only folders";
     browser->createNewFolder();
     EXPECT_EQ (warningsSoFar(), "New Folder | Couldn't create a new folder here.");
-    EXPECT_FALSE (browser->renamePanel.isVisible());
-    EXPECT_EQ (browser->listModel.folder, root.getChildFile ("Live"));
+    EXPECT_FALSE (parts().renamePanel.isVisible());
+    EXPECT_EQ (parts().listModel.folder, root.getChildFile ("Live"));
 #endif
 }
 
@@ -354,16 +354,16 @@ TEST_F (PresetSaveAndLoadTest, CtrlSDoesNothingWhileAnInlinePanelShows)
     browser->loadPresetFile (lead);
     juce::MemoryBlock leadBefore;
     ASSERT_TRUE (lead.loadFileAsData (leadBefore));
-    setDrive (9.0f);
+    setParameter (*processor, driveParamId, 9.0f);
 
     const auto visiblePanels = [this] {
         juce::StringArray shown;
         const std::pair<const char*, juce::Component*> panels[] = {
-            { "save as", &browser->saveAsPanel },
-            { "rename", &browser->renamePanel },
-            { "overwrite", &browser->overwritePanel },
-            { "delete", &browser->deletePanel },
-            { "rename notice", &browser->renameWarningPanel },
+            { "save as", &parts().saveAsPanel },
+            { "rename", &parts().renamePanel },
+            { "overwrite", &parts().overwritePanel },
+            { "delete", &parts().deletePanel },
+            { "rename notice", &parts().renameWarningPanel },
         };
         for (const auto& [name, panel] : panels)
             if (panel->isVisible())
@@ -380,24 +380,24 @@ TEST_F (PresetSaveAndLoadTest, CtrlSDoesNothingWhileAnInlinePanelShows)
     const Case cases[] = {
         { "save as", lead, [this]() -> juce::Component& {
              browser->showSaveAsPanel();
-             browser->saveAsPanel.editor.setText ("Other");
-             return browser->saveAsPanel.editor;
+             parts().saveAsPanel.editor.setText ("Other");
+             return parts().saveAsPanel.editor;
          } },
         { "rename", lead, [this]() -> juce::Component& {
              browser->onRenameClicked();
-             return browser->renamePanel.editor;
+             return parts().renamePanel.editor;
          } },
         { "overwrite question", lead, [this]() -> juce::Component& {
              browser->onSaveClicked();
-             return browser->overwritePanel;
+             return parts().overwritePanel;
          } },
         { "delete question", lead, [this]() -> juce::Component& {
              browser->onDeleteClicked();
-             return browser->deletePanel;
+             return parts().deletePanel;
          } },
         { "rename notice", defaultPreset, [this]() -> juce::Component& {
              browser->onRenameClicked();
-             return browser->renameWarningPanel;
+             return parts().renameWarningPanel;
          } },
     };
 
@@ -420,7 +420,7 @@ TEST_F (PresetSaveAndLoadTest, CtrlSDoesNothingWhileAnInlinePanelShows)
         EXPECT_FALSE (other.exists());
         EXPECT_TRUE (browser->isBrowserOpen());
         EXPECT_EQ (visiblePanels(), shownBefore);
-        EXPECT_EQ (browser->saveAsPanel.editor.getText(), "Other");
+        EXPECT_EQ (parts().saveAsPanel.editor.getText(), "Other");
         EXPECT_EQ (recordedName(), "Lead");
         EXPECT_EQ (warningsSoFar(), "");
 
@@ -431,8 +431,8 @@ TEST_F (PresetSaveAndLoadTest, CtrlSDoesNothingWhileAnInlinePanelShows)
     // The panel's own Return still confirms it: the typed name is saved.
     browser->toggleBrowserFromTitle();
     browser->showSaveAsPanel();
-    browser->saveAsPanel.editor.setText ("Other");
-    EXPECT_TRUE (pressKeyIn (browser->saveAsPanel.editor, juce::KeyPress (juce::KeyPress::returnKey)));
+    parts().saveAsPanel.editor.setText ("Other");
+    EXPECT_TRUE (pressKeyIn (parts().saveAsPanel.editor, juce::KeyPress (juce::KeyPress::returnKey)));
     WidgetTestSupport::deliverPendingMessages(); // the editor answers Return on the next turn
     EXPECT_NEAR (driveIn (other), 9.0f, 0.01f);
     EXPECT_NEAR (driveIn (lead), 2.0f, 0.01f);
@@ -440,7 +440,7 @@ TEST_F (PresetSaveAndLoadTest, CtrlSDoesNothingWhileAnInlinePanelShows)
     // With every panel gone, Ctrl+S saves the current preset as before.
     EXPECT_FALSE (browser->isInlinePanelShowing());
     selectRow (other);
-    setDrive (10.0f);
+    setParameter (*processor, driveParamId, 10.0f);
     EXPECT_TRUE (browser->keyPressed (ctrlS));
     EXPECT_NEAR (driveIn (other), 10.0f, 0.01f);
 }
