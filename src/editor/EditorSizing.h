@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "processor/DefaultPresetSize.h"
+
 // The window's size rules: a 700 x 518 design area drawn at any width with a
 // fixed aspect ratio, a stored width read back on opening, and limits taken
 // from the work area of the display that holds the window. A missing display
@@ -11,8 +13,8 @@ namespace EditorSizing
 {
 constexpr int designWidth = 700;
 constexpr int designHeight = 518;
-constexpr int defaultWidth = 780;
-constexpr int defaultHeight = 577;
+constexpr int defaultWidth = DefaultPresetSize::initialWidth;
+constexpr int defaultHeight = DefaultPresetSize::initialHeight;
 constexpr int minimumWidth = 624;
 constexpr int minimumHeight = 462;
 constexpr double aspectRatio = (double) defaultWidth / (double) defaultHeight;

@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 
-#include "editor/DefaultPresetSize.h"
 #include "editor/DesktopLauncher.h"
 #include "editor/DriveDial.h"
 #include "editor/FlavorSelector.h"
@@ -19,6 +18,7 @@
 #include "editor/VersionWindowGui.h"
 #include "editor/VorlTopStrip.h"
 #include "presets/MPresetManager.h"
+#include "processor/DefaultPresetSize.h"
 #include "theme/PhosphorLookAndFeel.h"
 #include "theme/PhosphorTheme.h"
 

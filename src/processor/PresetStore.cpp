@@ -1,30 +1,13 @@
 #include "processor/PresetStore.h"
 
+#include "processor/DefaultPresetSize.h"
 #include "processor/Identifiers.h"
 #include "processor/PluginProcessor.h"
 #include "processor/PresetFiles.h"
 #include "processor/StateBytesValidator.h"
+#include "processor/StateEntries.h"
 
 #include <optional>
-
-namespace
-{
-const juce::Identifier idProperty { "id" };
-const juce::Identifier valueProperty { "value" };
-
-// The window size a new Default preset opens with.
-constexpr double defaultWindowWidth = 780.0;
-constexpr double defaultWindowHeight = 577.0;
-
-void appendEntry (juce::ValueTree& tree, const juce::String& key, const juce::var& value,
-                  juce::UndoManager* undoManager)
-{
-    juce::ValueTree entry (extraTypeName);
-    entry.setProperty (idProperty, key, undoManager);
-    entry.setProperty (valueProperty, value, undoManager);
-    tree.appendChild (entry, undoManager);
-}
-} // namespace
 
 PresetStore::PresetStore()
     : presetFolder (getPresetRoot())
@@ -76,9 +59,10 @@ juce::MemoryBlock PresetStore::addDefaultEntriesAndCopyState()
     if (stateLock != nullptr)
         lock.emplace (*stateLock);
 
-    appendEntry (state->state, presetNameKey, juce::String ("Default"), undoManager);
-    appendEntry (state->state, windowWidthKey, defaultWindowWidth, undoManager);
-    appendEntry (state->state, windowHeightKey, defaultWindowHeight, undoManager);
+    auto& tree = state->state;
+    StateEntries::append (tree, extraTypeName, presetNameKey, juce::String ("Default"), undoManager);
+    StateEntries::append (tree, extraTypeName, windowWidthKey, static_cast<double> (DefaultPresetSize::initialWidth), undoManager);
+    StateEntries::append (tree, extraTypeName, windowHeightKey, static_cast<double> (DefaultPresetSize::initialHeight), undoManager);
 
     juce::MemoryBlock bytes;
     if (const auto xml = state->copyState().createXml())

@@ -5,6 +5,7 @@
 #include "processor/PluginProcessor.h"
 
 #include "processor/StateBytesValidator.h"
+#include "processor/StateEntries.h"
 
 #include <cmath>
 
@@ -82,11 +83,7 @@ void PluginProcessor::setStateInformation (const void* data, int sizeInBytes)
 
 bool PluginProcessor::hasExtraEntries (juce::AudioProcessorValueTreeState& state)
 {
-    const auto copy = state.copyState();
-    for (const auto& child : copy)
-        if (child.getType().toString() == extraTypeName)
-            return true;
-    return false;
+    return StateEntries::holdsType (state.copyState(), extraTypeName);
 }
 
 void PluginProcessor::setStateEntry (const juce::var& value, const juce::String& id, const juce::String& type)
@@ -94,42 +91,13 @@ void PluginProcessor::setStateEntry (const juce::var& value, const juce::String&
     // The host may save or load the state on its own thread while the editor
     // writes entries here, so every walk of the live tree holds stateLock.
     const juce::ScopedLock lock (stateLock);
-    auto& state = valueTreeState.state;
-
-    bool matched = false;
-    for (auto child : state)
-    {
-        if (child.getType().toString().equalsIgnoreCase (type)
-            && child.getProperty (idProperty).toString().equalsIgnoreCase (id))
-        {
-            child.setProperty (valueProperty, value, &undoManager);
-            matched = true;
-        }
-    }
-
-    if (matched)
-        return;
-
-    juce::ValueTree entry (type);
-    entry.setProperty (idProperty, id, &undoManager);
-    entry.setProperty (valueProperty, value, &undoManager);
-    state.appendChild (entry, &undoManager);
+    StateEntries::write (valueTreeState.state, type, id, value, &undoManager);
 }
 
 juce::var PluginProcessor::getStateEntry (const juce::String& id, const juce::String& type) const
 {
     const juce::ScopedLock lock (stateLock);
-    const auto& state = valueTreeState.state;
-
-    if (! state.getChildWithName (type).isValid())
-        return juce::String ("-1");
-
-    for (const auto& child : state)
-        if (child.getProperty (idProperty).toString().equalsIgnoreCase (id)
-            && child.getType().toString().equalsIgnoreCase (type))
-            return child.getProperty (valueProperty);
-
-    return juce::String ("-1");
+    return StateEntries::read (valueTreeState.state, type, id);
 }
 
 void PluginProcessor::timerCallback (int timerID)

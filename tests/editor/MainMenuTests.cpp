@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "editor/DefaultPresetSize.h"
 #include "editor/MainMenu.h"
 #include "editor/PluginEditorTestSupport.h"
 #include "editor/UserGuides.h"
-#include "processor/PresetFiles.h"
+#include "support/StateFiles.h"
 
 using namespace EditorTestSupport;
+using namespace StateFiles;
 
 namespace
 {
@@ -37,55 +37,6 @@ const juce::PopupMenu* subMenuOf (const juce::PopupMenu& menu, const juce::Strin
         if (it.getItem().text == text)
             return it.getItem().subMenu.get();
     return nullptr;
-}
-
-// A state blob as the processor writes it: parameters and "EXTRA" entries.
-juce::MemoryBlock stateBlob (float drive, std::initializer_list<std::pair<const char*, juce::var>> extras,
-                             const juce::String& tag = "K48Vorl")
-{
-    juce::XmlElement root (tag);
-    auto* param = root.createNewChildElement ("PARAM");
-    param->setAttribute ("id", driveParamId);
-    param->setAttribute ("value", (double) drive);
-    for (const auto& [id, value] : extras)
-    {
-        auto* extra = root.createNewChildElement ("EXTRA");
-        extra->setAttribute ("id", id);
-        extra->setAttribute ("value", value.toString());
-    }
-    juce::MemoryBlock blob;
-    juce::AudioProcessor::copyXmlToBinary (root, blob);
-    return blob;
-}
-
-std::unique_ptr<juce::XmlElement> readXml (const juce::File& file)
-{
-    juce::MemoryBlock data;
-    if (! file.loadFileAsData (data))
-        return nullptr;
-    return juce::AudioProcessor::getXmlFromBinary (data.getData(), (int) data.getSize());
-}
-
-juce::String extraValue (const juce::XmlElement& root, const juce::String& key)
-{
-    for (auto* child : root.getChildWithTagNameIterator ("EXTRA"))
-        if (child->getStringAttribute ("id") == key)
-            return child->getStringAttribute ("value");
-    return "(missing)";
-}
-
-juce::String driveOf (const juce::XmlElement& root)
-{
-    for (auto* child : root.getChildWithTagNameIterator ("PARAM"))
-        if (child->getStringAttribute ("id") == driveParamId)
-            return child->getStringAttribute ("value");
-    return "(missing)";
-}
-
-void write (const juce::File& file, const juce::MemoryBlock& data)
-{
-    ASSERT_TRUE (file.getParentDirectory().createDirectory());
-    ASSERT_TRUE (file.replaceWithData (data.getData(), data.getSize()));
 }
 
 struct MainMenuTest : EditorFixture
@@ -248,107 +199,6 @@ TEST_F (MainMenuTest, QuickGuidePresetFolderAndDismissal)
     EXPECT_TRUE (launcher->dialogs.empty());
     EXPECT_FALSE (e.aboutOverlay.isVisible());
     EXPECT_EQ (processor->hostDisplayUpdatePending, 0);
-}
-
-TEST (DefaultPresetSize, EveryDefaultFileKeepsItsOwnContent)
-{
-    const juce::TemporaryFile tree;
-    const auto root = tree.getFile();
-    ASSERT_TRUE (root.createDirectory());
-
-    const auto top = root.getChildFile ("Default.K48Preset");
-    const auto lower = root.getChildFile ("Live/default.k48preset");
-    const auto upper = root.getChildFile ("Mix/Old/DEFAULT.K48PRESET");
-    const auto damaged = root.getChildFile ("Broken/Default.K48Preset");
-    const auto foreign = root.getChildFile ("Other/Default.K48Preset");
-    const auto ordinary = root.getChildFile ("Loud.K48Preset");
-
-    write (top, stateBlob (3.0f, { { "qv_k48_presetname", "Default" }, { "qv_k48_wwidth", 780.0 }, { "qv_k48_wheight", 577.0 } }));
-    write (lower, stateBlob (7.0f, { { "qv_k48_presetname", "Live/default" } }));
-    write (upper, stateBlob (11.0f, { { "qv_k48_wheight", 500 }, { "qv_k48_wwidth", 700 }, { "qv_k48_wwidth", 701 } }));
-    const char junk[] = "not a state at all";
-    write (damaged, juce::MemoryBlock (junk, sizeof (junk)));
-    write (foreign, stateBlob (5.0f, { { "qv_k48_wwidth", 780 } }, "SomethingElse"));
-    write (ordinary, stateBlob (1.0f, { { "qv_k48_wwidth", 780 } }));
-
-    juce::MemoryBlock damagedBefore, foreignBefore, ordinaryBefore;
-    ASSERT_TRUE (damaged.loadFileAsData (damagedBefore));
-    ASSERT_TRUE (foreign.loadFileAsData (foreignBefore));
-    ASSERT_TRUE (ordinary.loadFileAsData (ordinaryBefore));
-
-    const juce::Array<juce::File> files { top, lower, upper, damaged, foreign, ordinary };
-    const auto outcome = DefaultPresetSize::writeToDefaultPresets (files, 1000.0f, 740.0f);
-
-    EXPECT_EQ (outcome.rewritten, (juce::Array<juce::File> { top, lower, upper }));
-    EXPECT_EQ (outcome.skipped, (juce::Array<juce::File> { damaged, foreign }));
-    EXPECT_TRUE (outcome.failed.isEmpty());
-
-    struct Expected
-    {
-        juce::File file;
-        const char* drive;
-        const char* name;
-    };
-    for (const auto& x : { Expected { top, "3.0", "Default" }, Expected { lower, "7.0", "Live/default" },
-                           Expected { upper, "11.0", "(missing)" } })
-    {
-        const auto xml = readXml (x.file);
-        ASSERT_NE (xml, nullptr) << x.file.getFullPathName();
-        EXPECT_EQ (driveOf (*xml), x.drive) << x.file.getFullPathName();
-        EXPECT_EQ (extraValue (*xml, "qv_k48_presetname"), x.name);
-        EXPECT_EQ (extraValue (*xml, "qv_k48_wwidth"), "1000.0");
-        EXPECT_EQ (extraValue (*xml, "qv_k48_wheight"), "740.0");
-    }
-
-    // Entries appended where missing, "id" first, then "value".
-    const auto lowerXml = readXml (lower);
-    auto* appended = lowerXml->getChildElement (lowerXml->getNumChildElements() - 1);
-    EXPECT_EQ (appended->getAttributeName (0), "id");
-    EXPECT_EQ (appended->getAttributeName (1), "value");
-    EXPECT_EQ (appended->getStringAttribute ("id"), "qv_k48_wheight");
-
-    // Every matching entry changes, and nothing is appended when one matched.
-    const auto upperXml = readXml (upper);
-    int widths = 0;
-    for (auto* child : upperXml->getChildWithTagNameIterator ("EXTRA"))
-        if (child->getStringAttribute ("id") == "qv_k48_wwidth")
-        {
-            ++widths;
-            EXPECT_EQ (child->getStringAttribute ("value"), "1000.0");
-        }
-    EXPECT_EQ (widths, 2);
-
-    // Unreadable, foreign and ordinary presets keep their bytes.
-    auto bytesOf = [] (const juce::File& file) {
-        juce::MemoryBlock data; // loadFileAsData appends
-        EXPECT_TRUE (file.loadFileAsData (data));
-        return data;
-    };
-    EXPECT_EQ (bytesOf (damaged), damagedBefore);
-    EXPECT_EQ (bytesOf (foreign), foreignBefore);
-    EXPECT_EQ (bytesOf (ordinary), ordinaryBefore);
-
-    // No temporary file is left beside any of them.
-    EXPECT_EQ (root.findChildFiles (juce::File::findFiles, true, ".*").size(), 0);
-
-    ASSERT_TRUE (root.deleteRecursively());
-}
-
-TEST (DefaultPresetSize, EmptyOrMissingFilesAreSkipped)
-{
-    const juce::TemporaryFile tree;
-    const auto root = tree.getFile();
-    const auto empty = root.getChildFile ("Default.K48Preset");
-    ASSERT_TRUE (root.createDirectory());
-    ASSERT_TRUE (empty.create());
-
-    const auto outcome = DefaultPresetSize::writeToDefaultPresets ({ empty, root.getChildFile ("Gone/Default.K48Preset") },
-                                                                   900.0f, 666.0f);
-    EXPECT_TRUE (outcome.rewritten.isEmpty());
-    EXPECT_EQ (outcome.skipped.size(), 2);
-    EXPECT_EQ (empty.getSize(), 0);
-    EXPECT_TRUE (DefaultPresetSize::withWindowSize ({}, 1.0f, 1.0f).isEmpty());
-    ASSERT_TRUE (root.deleteRecursively());
 }
 
 TEST_F (MainMenuTest, SetDefaultSizeRewritesTheTreeStoresTheSizeAndUpdatesTheHostOnce)

@@ -2,21 +2,13 @@
 
 #include "processor/PluginProcessor.h"
 #include "support/ProcessorParameters.h"
+#include "support/StateFiles.h"
+
+using StateFiles::loadState;
+using StateFiles::saveState;
 
 namespace
 {
-juce::MemoryBlock saveState (PluginProcessor& processor)
-{
-    juce::MemoryBlock bytes;
-    processor.getStateInformation (bytes);
-    return bytes;
-}
-
-void loadState (PluginProcessor& processor, const juce::MemoryBlock& bytes)
-{
-    processor.setStateInformation (bytes.getData(), static_cast<int> (bytes.getSize()));
-}
-
 juce::String stateXml (PluginProcessor& processor)
 {
     return processor.valueTreeState.copyState().toXmlString();

@@ -1,39 +1,12 @@
-#include "editor/DefaultPresetSize.h"
+#include "processor/DefaultPresetSize.h"
 
 #include "processor/Identifiers.h"
 #include "processor/PresetFiles.h"
 #include "processor/StateBytesValidator.h"
+#include "processor/StateEntries.h"
 
 namespace DefaultPresetSize
 {
-namespace
-{
-// Sets "value" of every entry whose first attribute (the "id") is the key;
-// appends an entry, id first, when there is none.
-void setSizeEntry (juce::XmlElement& root, const juce::String& key, float value)
-{
-    bool found = false;
-    for (auto* child : root.getChildIterator())
-    {
-        if (! child->getTagName().equalsIgnoreCase (extraTypeName) || child->getNumAttributes() == 0)
-            continue;
-
-        if (child->getAttributeValue (0) == key)
-        {
-            child->setAttribute ("value", (double) value);
-            found = true;
-        }
-    }
-
-    if (! found)
-    {
-        auto* entry = root.createNewChildElement (extraTypeName);
-        entry->setAttribute ("id", key);
-        entry->setAttribute ("value", (double) value);
-    }
-}
-} // namespace
-
 juce::MemoryBlock withWindowSize (const juce::MemoryBlock& state, float width, float height)
 {
     // A damaged Default preset is left as it is rather than parsed.
@@ -44,11 +17,15 @@ juce::MemoryBlock withWindowSize (const juce::MemoryBlock& state, float width, f
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (stateTypeId))
         return {};
 
-    setSizeEntry (*xml, windowWidthKey, width);
-    setSizeEntry (*xml, windowHeightKey, height);
+    // Through the state tree, as the processor saves it: the entries match
+    // as they do when the preset is loaded and read.
+    auto tree = juce::ValueTree::fromXml (*xml);
+    StateEntries::write (tree, extraTypeName, windowWidthKey, static_cast<double> (width), nullptr);
+    StateEntries::write (tree, extraTypeName, windowHeightKey, static_cast<double> (height), nullptr);
 
     juce::MemoryBlock result;
-    juce::AudioProcessor::copyXmlToBinary (*xml, result);
+    if (const auto updated = tree.createXml())
+        juce::AudioProcessor::copyXmlToBinary (*updated, result);
     return result;
 }
 

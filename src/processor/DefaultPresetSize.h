@@ -2,12 +2,17 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-// "Set Default Size": writes a window size into every Default preset file of
-// the preset tree. Each file keeps its own content; only its width and height
-// entries change (appended when missing). A file whose bytes are not a state
-// is left untouched.
+// The Default preset's window size. A new Default preset holds the initial
+// size, which is also what a fresh window opens at and the aspect ratio the
+// window keeps. "Set Default Size" writes another size into every Default
+// preset file of the preset tree: each file keeps its own content and only
+// its width and height entries change (appended when missing); a file whose
+// bytes are not a state is left untouched.
 namespace DefaultPresetSize
 {
+inline constexpr int initialWidth = 780;
+inline constexpr int initialHeight = 577;
+
 struct Outcome
 {
     juce::Array<juce::File> rewritten;
