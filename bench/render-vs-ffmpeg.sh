@@ -3,8 +3,9 @@
 # core each, driven 12 dB (the render's MODERN flavour, ffmpeg's volume=12dB),
 # in 7.1.4 and in stereo, on two materials of 60 s of 48 kHz pink noise:
 #   pink: amplitude 0.25 (-13 dBFS peaks), its own noise on every channel;
-#   hot:  amplitude 0.5, the same noise on every channel, so that every
-#         channel keeps the clipper's gain reduction working.
+#   hot:  amplitude 0.5 (-7 dBFS peaks), the same noise on every channel,
+#         loud enough for the clipper's gain reduction to work much of
+#         the time on every channel.
 # Each command runs RUNS times in turn (A B A B ...) under /usr/bin/time; the
 # script prints the median CPU seconds (user + system) of each and their ratio.
 #
