@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
 # The render tool against ffmpeg's 8x-oversampled tanh soft clipper, on one
-# core each: 60 s of 48 kHz pink noise (-13 dBFS peaks) in 7.1.4 and in
-# stereo, driven 12 dB (the render's MODERN flavour, ffmpeg's volume=12dB).
+# core each, driven 12 dB (the render's MODERN flavour, ffmpeg's volume=12dB),
+# in 7.1.4 and in stereo, on two materials of 60 s of 48 kHz pink noise:
+#   pink: amplitude 0.25 (-13 dBFS peaks), its own noise on every channel;
+#   hot:  amplitude 0.5 (-7 dBFS peaks), the same noise on every channel,
+#         loud enough for the clipper's gain reduction to work much of
+#         the time on every channel.
 # Each command runs RUNS times in turn (A B A B ...) under /usr/bin/time; the
 # script prints the median CPU seconds (user + system) of each and their ratio.
 #
@@ -20,11 +24,14 @@ work="$(mktemp -d -p /dev/shm 2>/dev/null || mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
 # One pink-noise source per channel, merged in the render tool's order for
-# the layout (its --help lists it).
+# the layout (its --help lists it); with "same", every channel's source has
+# the first channel's seed.
 make_input() {
-    local channels="$1" layout="$2" out="$3" inputs=() labels="" map=""
+    local channels="$1" layout="$2" amplitude="$3" seeds="$4" out="$5" inputs=() labels="" map=""
     for ((c = 0; c < channels; ++c)); do
-        inputs+=(-f lavfi -i "anoisesrc=color=pink:r=48000:d=60:a=0.25:seed=$((c + 1))")
+        local seed=$((c + 1))
+        [[ "$seeds" == same ]] && seed=1
+        inputs+=(-f lavfi -i "anoisesrc=color=pink:r=48000:d=60:a=$amplitude:seed=$seed")
         labels+="[$c:a]"
         map+="${map:+|}$c"
     done
@@ -53,10 +60,15 @@ compare() {
     a="$(median < "$work/a")"
     b="$(median < "$work/b")"
     awk -v n="$name" -v a="$a" -v b="$b" \
-        'BEGIN { printf "%-7s render %.2f s, ffmpeg %.2f s CPU (medians): ffmpeg / render = %.2f\n", n, a, b, b / a }'
+        'BEGIN { printf "%-12s render %.2f s, ffmpeg %.2f s CPU (medians): ffmpeg / render = %.2f\n", n, a, b, b / a }'
 }
 
-make_input 12 FL+FR+FC+LFE+BL+BR+SL+SR+TFL+TFR+TBL+TBR "$work/pink-7.1.4.wav"
-make_input 2 FL+FR "$work/pink-stereo.wav"
-compare 7.1.4 "$work/pink-7.1.4.wav"
-compare stereo "$work/pink-stereo.wav"
+for material in pink hot; do
+    amplitude=0.25 seeds=own
+    [[ "$material" == hot ]] && amplitude=0.5 seeds=same
+    make_input 12 FL+FR+FC+LFE+BL+BR+SL+SR+TFL+TFR+TBL+TBR "$amplitude" "$seeds" "$work/$material-7.1.4.wav"
+    make_input 2 FL+FR "$amplitude" "$seeds" "$work/$material-stereo.wav"
+    compare "$material 7.1.4" "$work/$material-7.1.4.wav"
+    compare "$material stereo" "$work/$material-stereo.wav"
+    rm -f "$work/$material-7.1.4.wav" "$work/$material-stereo.wav"
+done

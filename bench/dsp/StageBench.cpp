@@ -3,7 +3,9 @@
 // stereo and 7.1.4's twelve channels: the figure to compare across stages,
 // layouts and kernel choices. The material is pink noise at -26 dBFS
 // RMS (peaks near -13 dBFS), driven 12 dB into the clipper, as in the render
-// comparison of the README.
+// comparison of the README. The clipper also runs on hot material (-20 dBFS
+// RMS, the same noise on every channel), where its gain reduction works most
+// of the time, as on the README's hot render.
 //
 //   k48_dsp_bench --benchmark_filter=Stage
 
@@ -11,6 +13,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "dsp/ChannelMap.h"
@@ -32,15 +35,24 @@ using Level = KernelChoice::Level;
 
 // The noise's rows add up to an RMS of about 2.08; this brings it to -26 dBFS.
 constexpr double rmsScale = 0.05 / 2.08;
+// -20 dBFS RMS (peaks near -7 dBFS).
+constexpr double hotRmsScale = 0.1 / 2.08;
 
-juce::AudioBuffer<double> material (int channels)
+enum class Material
 {
-    juce::AudioBuffer<double> buffer (channels, blockSize * materialBlocks);
+    pink, // its own noise on every channel
+    hot, // louder, one noise on every channel
+};
+
+juce::AudioBuffer<double> material (int channels, Material kind = Material::pink)
+{
+    const bool hot = kind == Material::hot;
+    juce::AudioBuffer<double> buffer (std::max (channels, 1), blockSize * materialBlocks);
     for (int c = 0; c < channels; ++c)
     {
-        const auto noise = pinkNoise (static_cast<size_t> (buffer.getNumSamples()), 100u + static_cast<unsigned> (c));
+        const auto noise = pinkNoise (static_cast<size_t> (buffer.getNumSamples()), 100u + (hot ? 0u : static_cast<unsigned> (c)));
         for (int i = 0; i < buffer.getNumSamples(); ++i)
-            buffer.setSample (c, i, rmsScale * noise[static_cast<size_t> (i)]);
+            buffer.setSample (c, i, (hot ? hotRmsScale : rmsScale) * noise[static_cast<size_t> (i)]);
     }
     return buffer;
 }
@@ -51,7 +63,7 @@ struct BlockSource
     juce::AudioBuffer<double> all;
     int next = 0;
 
-    explicit BlockSource (int channels) : all (material (channels)) {}
+    explicit BlockSource (int channels, Material kind = Material::pink) : all (material (channels, kind)) {}
 
     void copyNext (juce::AudioBuffer<double>& block)
     {
@@ -110,7 +122,7 @@ void downsampling (benchmark::State& state, int channels, Level level)
     perChannelSample (state, channels);
 }
 
-void clipper (benchmark::State& state, int channels, Level level, int flavour)
+void clipper (benchmark::State& state, int channels, Level level, int flavour, Material kind = Material::pink)
 {
     const juce::ScopedNoDenormals noDenormals;
     const KernelChoice::ScopedLimit limit (level);
@@ -120,7 +132,7 @@ void clipper (benchmark::State& state, int channels, Level level, int flavour)
     {
         Oversampler oversampler;
         oversampler.prepare (hostRate, blockSize, channels);
-        BlockSource source (channels);
+        BlockSource source (channels, kind);
         juce::AudioBuffer<double> block (channels, blockSize);
         for (int b = 0; b < materialBlocks; ++b)
         {
@@ -199,6 +211,9 @@ int registerStages()
             for (int flavour = 0; flavour < 3; ++flavour)
                 add (juce::String ("clipper_") + flavourNames[flavour],
                      [flavour] (benchmark::State& s, int c, Level l) { clipper (s, c, l, flavour); });
+            add ("clipper_MODERN_hot", [] (benchmark::State& s, int c, Level l) {
+                clipper (s, c, l, ClipperEngine::modern, Material::hot);
+            });
             add ("true_peak", truePeak);
             add ("loudness", loudness);
         }
