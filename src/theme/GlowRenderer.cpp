@@ -45,31 +45,94 @@ juce::Rectangle<int> glowAreaFor (juce::Rectangle<float> contentBounds, int marg
     return drawable ? area : juce::Rectangle<int>();
 }
 
-// One running-sum box blur of radius r along a line of n pixels that are
-// `stride` bytes apart; scratch holds at least n pixels.
-void blurLine (juce::uint8* first, int n, int stride, int r, std::vector<juce::uint8>& scratch)
+// Integer division of the blur's running sums by the box width, done as a
+// multiply and shift: for sums of at most 255 * width and widths below 256
+// it gives exactly the quotient that division gives.
+class BoxDivider
 {
-    for (int i = 0; i < n; ++i)
-        std::memcpy (&scratch[(size_t) i * 4], first + (ptrdiff_t) i * stride, 4);
+public:
+    explicit BoxDivider (int boxWidth) noexcept
+        : width ((unsigned int) boxWidth), factor ((1u << 24) / (unsigned int) boxWidth + 1u) {}
+
+    juce::uint8 operator() (unsigned int sum) const noexcept
+    {
+        return (juce::uint8) (width < 256u ? (sum * factor) >> 24 : sum / width);
+    }
+
+private:
+    unsigned int width;
+    unsigned int factor;
+};
+
+// One running-sum box blur of radius r along a row of n four-channel pixels,
+// in place; scratch holds at least n pixels.
+void blurRow (juce::uint8* row, int n, int r, std::vector<juce::uint8>& scratch)
+{
+    std::memcpy (scratch.data(), row, (size_t) n * 4);
+    const auto* source = scratch.data();
 
     unsigned int sums[4] = { 0, 0, 0, 0 };
     for (int i = 0; i <= r && i < n; ++i)
         for (int c = 0; c < 4; ++c)
-            sums[c] += scratch[(size_t) i * 4 + (size_t) c];
+            sums[c] += source[i * 4 + c];
 
-    const unsigned int divisor = (unsigned int) (2 * r + 1);
+    const BoxDivider divide (2 * r + 1);
     for (int x = 0; x < n; ++x)
     {
-        auto* pixel = first + (ptrdiff_t) x * stride;
         for (int c = 0; c < 4; ++c)
-            pixel[c] = (juce::uint8) (sums[c] / divisor);
+            row[x * 4 + c] = divide (sums[c]);
 
         if (x + r + 1 < n)
             for (int c = 0; c < 4; ++c)
-                sums[c] += scratch[(size_t) (x + r + 1) * 4 + (size_t) c];
+                sums[c] += source[(x + r + 1) * 4 + c];
         if (x - r >= 0)
             for (int c = 0; c < 4; ++c)
-                sums[c] -= scratch[(size_t) (x - r) * 4 + (size_t) c];
+                sums[c] -= source[(x - r) * 4 + c];
+    }
+}
+
+// The same blur down every column of the image at once, row by row (the
+// running sums of all columns side by side), reading the original pixels
+// from a copy of the image.
+void blurColumns (juce::Image::BitmapData& pixels, int r, std::vector<juce::uint8>& copy,
+                  std::vector<unsigned int>& sums)
+{
+    const int w = pixels.width;
+    const int h = pixels.height;
+    const size_t rowBytes = (size_t) w * 4;
+
+    copy.resize (rowBytes * (size_t) h);
+    for (int y = 0; y < h; ++y)
+        std::memcpy (copy.data() + rowBytes * (size_t) y, pixels.getLinePointer (y), rowBytes);
+    const auto sourceRow = [&copy, rowBytes] (int y) { return copy.data() + rowBytes * (size_t) y; };
+
+    sums.assign (rowBytes, 0u);
+    for (int y = 0; y <= r && y < h; ++y)
+    {
+        const auto* source = sourceRow (y);
+        for (size_t i = 0; i < rowBytes; ++i)
+            sums[i] += source[i];
+    }
+
+    const BoxDivider divide (2 * r + 1);
+    for (int y = 0; y < h; ++y)
+    {
+        auto* target = pixels.getLinePointer (y);
+        for (size_t i = 0; i < rowBytes; ++i)
+            target[i] = divide (sums[i]);
+
+        if (y + r + 1 < h)
+        {
+            const auto* entering = sourceRow (y + r + 1);
+            for (size_t i = 0; i < rowBytes; ++i)
+                sums[i] += entering[i];
+        }
+        if (y - r >= 0)
+        {
+            const auto* leaving = sourceRow (y - r);
+            for (size_t i = 0; i < rowBytes; ++i)
+                sums[i] -= leaving[i];
+        }
     }
 }
 
@@ -125,7 +188,10 @@ void blurGlowImage (juce::Image& image, float sigma)
     const int w = image.getWidth();
     const int h = image.getHeight();
     juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
-    std::vector<juce::uint8> scratch ((size_t) juce::jmax (w, h) * 4);
+    jassert (pixels.pixelStride == 4);
+    std::vector<juce::uint8> scratch ((size_t) w * 4);
+    std::vector<juce::uint8> copy;
+    std::vector<unsigned int> sums;
 
     for (const int width : glowBoxBlurWidths (sigma))
     {
@@ -135,10 +201,9 @@ void blurGlowImage (juce::Image& image, float sigma)
 
         if (w >= 2)
             for (int y = 0; y < h; ++y)
-                blurLine (pixels.getLinePointer (y), w, pixels.pixelStride, r, scratch);
+                blurRow (pixels.getLinePointer (y), w, r, scratch);
         if (h >= 2)
-            for (int x = 0; x < w; ++x)
-                blurLine (pixels.getPixelPointer (x, 0), h, pixels.lineStride, r, scratch);
+            blurColumns (pixels, r, copy, sums);
     }
 }
 
