@@ -95,9 +95,21 @@ private:
     GlowCache zeroMarkGlow;
     GlowCache zeroLabelGlow;
 
+    // The end angles the two cached halos were rendered for: a new value
+    // changes the halo only near the stretch between them and the new end.
+    float signalArcGlowEnd = -150.0f;
+    float clipRingGlowEnd = -135.0f;
+
     float getNormalisedValue() const;
     float normalisedToDb (float normalised) const;
     void setDbValue (float dB);
+
+    // Repaint what a new readout changes: the stretch of the arc or ring
+    // between the old and the new end, with the reach of its halo (or, for
+    // the ring, both halo areas when its halo moves).
+    void repaintSignalArcChange (std::optional<float> before, std::optional<float> after);
+    void repaintClipRingChange (std::optional<float> before, std::optional<float> after);
+    void repaintDesignArea (juce::Rectangle<int> designArea);
 
     void drawSignalTrack (juce::Graphics& g);
     void drawSignalArc (juce::Graphics& g);

@@ -136,6 +136,14 @@ void blurColumns (juce::Image::BitmapData& pixels, int r, std::vector<juce::uint
     }
 }
 
+// True when the glow area, which holds the content with a wide margin, lies
+// outside the clip (a repaint of another part of the widget): nothing needs
+// drawing or rendering. A glow without halo is always drawn.
+bool outsideClip (const juce::Graphics& g, juce::Rectangle<int> area)
+{
+    return ! area.isEmpty() && ! g.clipRegionIntersects (area);
+}
+
 void compositeLayer (juce::Graphics& g, const juce::Image& layer, float opacity, float scale,
                      juce::Rectangle<int> area)
 {
@@ -243,6 +251,8 @@ void drawCachedGlow (juce::Graphics& g, GlowCache& entry, std::uint64_t key,
 {
     const auto sigmas = glowSigmasForStrength (strength);
     const auto area = glowAreaFor (contentBounds, sigmas.margin);
+    if (outsideClip (g, area))
+        return;
 
     if (! area.isEmpty())
     {
@@ -267,6 +277,8 @@ void drawGlow (juce::Graphics& g, juce::Rectangle<float> contentBounds, int stre
 {
     const auto sigmas = glowSigmasForStrength (strength);
     const auto area = glowAreaFor (contentBounds, sigmas.margin);
+    if (outsideClip (g, area))
+        return;
 
     if (! area.isEmpty())
         compositeGlowLayers (g, renderGlowImage (area, sigmas.wide, sigmas.tight, draw), area);
@@ -356,11 +368,72 @@ void drawGlowPath (juce::Graphics& g, GlowCache& entry, std::uint64_t key, const
     });
 }
 
-void drawGlowDot (juce::Graphics& g, juce::Point<float> centre, float radius, juce::Colour colour, int strength)
+namespace
 {
-    const juce::Rectangle<float> bounds (centre.x - radius, centre.y - radius, 2.0f * radius, 2.0f * radius);
-    drawGlow (g, bounds, strength, [bounds, colour] (juce::Graphics& target) {
+juce::Rectangle<float> dotBounds (juce::Point<float> centre, float radius)
+{
+    return { centre.x - radius, centre.y - radius, 2.0f * radius, 2.0f * radius };
+}
+
+GlowDrawFunction dotDrawer (juce::Rectangle<float> bounds, juce::Colour colour)
+{
+    return [bounds, colour] (juce::Graphics& target) {
         target.setColour (colour);
         target.fillEllipse (bounds);
-    });
+    };
+}
+} // namespace
+
+void drawGlowDot (juce::Graphics& g, juce::Point<float> centre, float radius, juce::Colour colour, int strength)
+{
+    const auto bounds = dotBounds (centre, radius);
+    drawGlow (g, bounds, strength, dotDrawer (bounds, colour));
+}
+
+void drawGlowDot (juce::Graphics& g, GlowCache& entry, juce::Point<float> centre, float radius, juce::Colour colour,
+                  int strength)
+{
+    const auto bounds = dotBounds (centre, radius);
+    std::uint64_t k = (std::uint64_t) colour.getARGB() * hashPrime;
+    for (const float value : { centre.x, centre.y, radius })
+    {
+        k ^= floatBits (value);
+        k *= hashPrime;
+    }
+    drawCachedGlow (g, entry, k, bounds, strength, dotDrawer (bounds, colour));
+}
+
+//==============================================================================
+juce::Rectangle<int> glowAreaOf (juce::Rectangle<float> contentBounds, int strength)
+{
+    return glowAreaFor (contentBounds, glowSigmasForStrength (strength).margin);
+}
+
+juce::Rectangle<int> glowTextArea (const juce::Font& font, const juce::String& text, float x, float baselineY,
+                                   float tracking, int justification)
+{
+    if (text.isEmpty())
+        return {};
+
+    const auto placement = placeGlowText (font, text, x, baselineY, tracking, justification);
+    const auto area = glowAreaOf (placement.bounds, 1);
+    // Without a halo (too large an area) the text alone still draws.
+    return area.isEmpty() ? placement.bounds.getSmallestIntegerContainer() : area;
+}
+
+int glowReach (int strength) noexcept
+{
+    const auto sigmas = glowSigmasForStrength (strength);
+    float reach = 0.0f;
+    for (const float scale : { 1.0f, 0.5f })
+    {
+        for (const float sigma : { sigmas.wide, sigmas.tight })
+        {
+            int radii = 0;
+            for (const int width : glowBoxBlurWidths (sigma * scale))
+                radii += (width - 1) / 2;
+            reach = juce::jmax (reach, ((float) radii + 2.0f) / scale);
+        }
+    }
+    return (int) std::ceil (reach);
 }
