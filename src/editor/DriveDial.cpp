@@ -98,6 +98,8 @@ constexpr int leftAligned = juce::Justification::left;
 DriveDial::DriveDial (PhosphorTheme* themeToUse, juce::RangedAudioParameter* drive)
     : ParameterWidget (themeToUse, drive)
 {
+    // The ring's halo area follows its end nearly on every meter tick.
+    clipRingGlow.keepsDeviceLayers = false;
     attachToParameter();
 }
 
@@ -133,9 +135,10 @@ bool DriveDial::setClipActivity (float dB)
 
 void DriveDial::repaintDesignArea (juce::Rectangle<int> designArea)
 {
-    // Whole rows of the dial: the framework resamples a scaled halo along
-    // each row from the start of the clipped run, so a repaint edge across a
-    // halo would round it differently from a whole repaint.
+    // Whole rows of the dial: the framework rounds anti-aliased edges and
+    // resampled images (the clip ring's halo) at a repaint's side edge
+    // unlike a whole repaint; a band as wide as the dial keeps every row as
+    // a whole repaint draws it.
     const auto rows = designArea.translated (-originX, -originY);
     repaint (juce::Rectangle<int> (0, rows.getY(), getWidth(), rows.getHeight()).getIntersection (getLocalBounds()));
 }

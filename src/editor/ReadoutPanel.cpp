@@ -148,9 +148,9 @@ bool ReadoutPanel::setReadouts (const ReadoutSnapshot& r)
 
 void ReadoutPanel::repaintDesignArea (juce::Rectangle<int> designArea)
 {
-    // Whole rows of the panel: the framework resamples a scaled halo along
-    // each row from the start of the clipped run, so a repaint edge across a
-    // halo would round it differently from a whole repaint.
+    // Whole rows of the panel: the framework rounds anti-aliased edges and
+    // resampled images at a repaint's side edge unlike a whole repaint; a
+    // band as wide as the panel keeps every row as a whole repaint draws it.
     if (designArea.isEmpty())
         return;
     const auto rows = designArea.expanded (1).translated (-originX, -originY);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace
@@ -246,6 +247,100 @@ void compositeGlowLayers (juce::Graphics& g, const GlowLayers& layers, juce::Rec
     g.setOpacity (1.0f);
 }
 
+namespace
+{
+// The first and last rows in which two layers of the same size differ, or
+// nothing when they are alike.
+juce::Range<int> changedRows (const juce::Image& before, const juce::Image& after)
+{
+    const juce::Image::BitmapData a (before, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData b (after, juce::Image::BitmapData::readOnly);
+    const auto rowBytes = (size_t) a.width * (size_t) a.pixelStride;
+    int first = -1, last = -1;
+    for (int y = 0; y < a.height; ++y)
+        if (std::memcmp (a.getLinePointer (y), b.getLinePointer (y), rowBytes) != 0)
+        {
+            if (first < 0)
+                first = y;
+            last = y;
+        }
+    return first < 0 ? juce::Range<int>() : juce::Range<int> (first, last + 1);
+}
+
+// Resamples rows of a layer into its window-pixel image exactly as drawing
+// the layer into the window would (same transform, whole rows, so the same
+// runs of pixels), on a transparent background.
+void resampleRows (juce::Image& target, const juce::Image& layer, const GlowCache& entry, juce::Range<int> rows)
+{
+    const juce::Rectangle<int> band (0, rows.getStart(), target.getWidth(), rows.getLength());
+    target.clear (band);
+    juce::Graphics g (target);
+    g.reduceClipRegion (band);
+    g.addTransform (juce::AffineTransform::scale (entry.deviceScale)
+                        .translated ((float) -entry.deviceArea.getX(), (float) -entry.deviceArea.getY()));
+    compositeLayer (g, layer, 1.0f, entry.scale, entry.area);
+}
+
+// Brings the window-pixel layers up to date with the layers; `changed` are
+// the layer rows that differ from those the images were made from, or
+// nothing when all of them need making.
+void updateDeviceLayers (GlowCache& entry, float deviceScale, std::optional<juce::Range<int>> changed)
+{
+    const auto deviceArea = (entry.area.toFloat() * deviceScale).getSmallestIntegerContainer().expanded (1);
+    const bool reusable = changed.has_value() && entry.deviceScale == deviceScale && entry.deviceArea == deviceArea
+        && entry.deviceTight.isValid();
+
+    juce::Range<int> rows (0, deviceArea.getHeight());
+    if (reusable)
+    {
+        if (changed->isEmpty())
+            return;
+        // Layer rows to window rows, with a layer pixel of resampling reach
+        // on either side and a window pixel of rounding.
+        const auto toDevice = [&] (int layerRow) {
+            return deviceScale * ((float) entry.area.getY() + (float) layerRow / entry.scale) - (float) deviceArea.getY();
+        };
+        rows = rows.getIntersectionWith ({ (int) std::floor (toDevice (changed->getStart() - 1)) - 1,
+                                           (int) std::ceil (toDevice (changed->getEnd() + 1)) + 1 });
+    }
+    else
+    {
+        entry.deviceWide = juce::Image (juce::Image::ARGB, deviceArea.getWidth(), deviceArea.getHeight(), true);
+        entry.deviceTight = juce::Image (juce::Image::ARGB, deviceArea.getWidth(), deviceArea.getHeight(), true);
+        entry.deviceScale = deviceScale;
+        entry.deviceArea = deviceArea;
+    }
+
+    if (! rows.isEmpty())
+    {
+        resampleRows (entry.deviceWide, entry.wide, entry, rows);
+        resampleRows (entry.deviceTight, entry.tight, entry, rows);
+    }
+}
+
+void compositeDeviceLayer (juce::Graphics& g, const juce::Image& layer, float opacity, const GlowCache& entry)
+{
+    // Back from window pixels to the caller's units: the context then maps
+    // the image onto whole window pixels and blends it without resampling.
+    // It does so for offsets within an eighth of a pixel above a whole one
+    // (rounding to it), so the offset aims a 64th above, clear of the float
+    // error that could land it just below.
+    constexpr float aboveWholePixel = 1.0f / 64.0f;
+    g.setOpacity (opacity);
+    g.drawImageTransformed (layer, juce::AffineTransform::translation ((float) entry.deviceArea.getX() + aboveWholePixel, (float) entry.deviceArea.getY() + aboveWholePixel).scaled (1.0f / entry.deviceScale));
+}
+
+// The context's scale to window pixels when it is one the window-pixel
+// layers serve: neither 1 (layers are blended unscaled already) nor absurd.
+std::optional<float> deviceScaleOf (juce::Graphics& g)
+{
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (! (scale > 0.05f && scale < 16.0f) || std::abs (scale - 1.0f) < 1.0e-4f)
+        return std::nullopt;
+    return scale;
+}
+} // namespace
+
 void drawCachedGlow (juce::Graphics& g, GlowCache& entry, std::uint64_t key,
                      juce::Rectangle<float> contentBounds, int strength, const GlowDrawFunction& draw)
 {
@@ -256,17 +351,43 @@ void drawCachedGlow (juce::Graphics& g, GlowCache& entry, std::uint64_t key,
 
     if (! area.isEmpty())
     {
+        const auto deviceScale = entry.keepsDeviceLayers ? deviceScaleOf (g) : std::nullopt;
         const bool reusable = entry.key == key && entry.area == area && entry.tight.isValid();
-        if (! reusable)
+        std::optional<juce::Range<int>> changed;
+        if (reusable)
+        {
+            changed = juce::Range<int>();
+        }
+        else
         {
             auto layers = renderGlowImage (area, sigmas.wide, sigmas.tight, draw);
+            // Same area and scale: only the rows that differ need resampling.
+            if (entry.area == area && entry.scale == layers.scale && entry.tight.isValid()
+                && entry.tight.getBounds() == layers.tight.getBounds())
+            {
+                const auto tightRows = changedRows (entry.tight, layers.tight);
+                const auto wideRows = changedRows (entry.wide, layers.wide);
+                changed = tightRows.isEmpty() ? wideRows : wideRows.isEmpty() ? tightRows
+                                                                              : tightRows.getUnionWith (wideRows);
+            }
             entry.wide = std::move (layers.wide);
             entry.tight = std::move (layers.tight);
             entry.scale = layers.scale;
             entry.key = key;
             entry.area = area;
         }
-        compositeGlowLayers (g, { entry.wide, entry.tight, entry.scale }, area);
+
+        if (deviceScale.has_value())
+        {
+            updateDeviceLayers (entry, *deviceScale, changed);
+            compositeDeviceLayer (g, entry.deviceWide, wideOpacity, entry);
+            compositeDeviceLayer (g, entry.deviceTight, tightOpacity, entry);
+            g.setOpacity (1.0f);
+        }
+        else
+        {
+            compositeGlowLayers (g, { entry.wide, entry.tight, entry.scale }, area);
+        }
     }
 
     if (draw)

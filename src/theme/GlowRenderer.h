@@ -19,6 +19,18 @@ struct GlowCache
     float scale = 1.0f;
     juce::Rectangle<int> area;
     std::uint64_t key = ~std::uint64_t { 0 };
+
+    // Under a scaled context (the editor drawn larger or smaller than its
+    // design size) the two layers also kept resampled to the window's
+    // pixels, so that each repaint blends them instead of resampling them
+    // again; rows are resampled again only where the layers changed.
+    // A glow whose area moves with nearly every repaint (the clip ring) keeps
+    // none: it would be resampled whole each time for a single use.
+    bool keepsDeviceLayers = true;
+    juce::Image deviceWide;
+    juce::Image deviceTight;
+    float deviceScale = 0.0f;
+    juce::Rectangle<int> deviceArea; // in window pixels, the context's own offset left out
 };
 
 using GlowDrawFunction = std::function<void (juce::Graphics&)>;

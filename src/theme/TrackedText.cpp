@@ -2,6 +2,8 @@
 
 #include "theme/ThemeTypeface.h"
 
+#include <cmath>
+
 namespace
 {
 // Characters the embedded font lacks would draw as nothing (or as a glyph of
@@ -134,6 +136,15 @@ void drawTrackedText (juce::Graphics& g, const juce::String& text, float x, floa
 
     bool fauxBold = false;
     const auto font = ThemeTypeface::makeDrawable (g.getCurrentFont(), fauxBold);
+
+    // A repaint of other rows of the widget: the text's band of rows (its
+    // whole width, which is not measured yet) lies outside the clip.
+    const int top = (int) std::floor (baselineY - font.getAscent()) - 2;
+    const int bottom = (int) std::ceil (baselineY + font.getDescent()) + 2;
+    if (std::abs (x) < 1.0e6f && std::abs (baselineY) < 1.0e6f
+        && ! g.clipRegionIntersects ({ (int) x - 8192, top, 16384, bottom - top }))
+        return;
+
     const float total = widthOfDrawableFont (font, text, tracking);
 
     if ((justification & juce::Justification::horizontallyCentred) != 0)
