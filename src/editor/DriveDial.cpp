@@ -317,10 +317,37 @@ void DriveDial::paint (juce::Graphics& g)
     drawZeroLabel (g);
 }
 
+const DriveDial::FixedStrokes& DriveDial::fixedStrokesFor (juce::Graphics& g)
+{
+    // The context's scale sets how finely a stroke's curves are flattened.
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    for (size_t i = 0; i < fixedStrokes.size(); ++i)
+        if (fixedStrokes[i].scale == scale)
+            return fixedStrokes[lastFixedStrokes = i];
+
+    lastFixedStrokes = 1 - lastFixedStrokes;
+    auto& strokes = fixedStrokes[lastFixedStrokes];
+    strokes.scale = scale;
+    const auto stroke = [scale] (const juce::Path& path, float thickness) {
+        juce::Path outline;
+        mitredButt (thickness).createStrokedPath (outline, path, {}, scale);
+        return outline;
+    };
+    strokes.signalTrack = stroke (arcPath (signalTrackRadius, -150.0f, 150.0f), 15.0f);
+    strokes.clipTrack = stroke (arcPath (clipRingRadius, -135.0f, 135.0f), clipRingThickness);
+    strokes.segments.clear();
+    for (int i = 0; i < signalSegmentCount; ++i)
+    {
+        const float start = signalSegmentWidth * (float) i - 150.0f;
+        strokes.segments.push_back (stroke (arcPath (signalTrackRadius, start, start + signalSegmentWidth), 15.0f));
+    }
+    return strokes;
+}
+
 void DriveDial::drawSignalTrack (juce::Graphics& g)
 {
     g.setColour (signalTrackColour.withAlpha ((juce::uint8) 46));
-    g.strokePath (arcPath (signalTrackRadius, -150.0f, 150.0f), mitredButt (15.0f));
+    g.fillPath (fixedStrokesFor (g).signalTrack);
 }
 
 void DriveDial::drawSignalArc (juce::Graphics& g)
@@ -335,16 +362,19 @@ void DriveDial::drawSignalArc (juce::Graphics& g)
     const auto keyBefore = signalArcGlow.key;
 
     drawCachedGlow (g, signalArcGlow, key, { 99.0f, 113.0f, 274.0f, 274.0f }, 3,
-                    [end] (juce::Graphics& graphics) {
+                    [this, end] (juce::Graphics& graphics) {
+                        const auto& strokes = fixedStrokesFor (graphics);
                         for (int i = 0; i < signalSegmentCount; ++i)
                         {
                             const float start = signalSegmentWidth * (float) i - 150.0f;
                             if (start >= end)
                                 break;
 
-                            const float segmentEnd = juce::jmin (end, start + signalSegmentWidth);
                             graphics.setColour (signalArcColour (((float) i + 0.5f) / (float) signalSegmentCount));
-                            graphics.strokePath (arcPath (signalTrackRadius, start, segmentEnd), mitredButt (15.0f));
+                            if (start + signalSegmentWidth <= end)
+                                graphics.fillPath (strokes.segments[(size_t) i]);
+                            else
+                                graphics.strokePath (arcPath (signalTrackRadius, start, end), mitredButt (15.0f));
                         }
                     });
 
@@ -379,7 +409,7 @@ void DriveDial::drawScaleTicks (juce::Graphics& g)
 void DriveDial::drawClipTrack (juce::Graphics& g)
 {
     g.setColour (clipTrackColour.withAlpha ((juce::uint8) 76));
-    g.strokePath (arcPath (clipRingRadius, -135.0f, 135.0f), mitredButt (8.0f));
+    g.fillPath (fixedStrokesFor (g).clipTrack);
 }
 
 void DriveDial::drawClipRing (juce::Graphics& g)

@@ -5,7 +5,9 @@
 
 #include <functional>
 #include <memory>
+#include <array>
 #include <optional>
+#include <vector>
 
 #include "theme/GlowRenderer.h"
 #include "editor/ParameterWidget.h"
@@ -110,6 +112,21 @@ private:
     void repaintSignalArcChange (std::optional<float> before, std::optional<float> after);
     void repaintClipRingChange (std::optional<float> before, std::optional<float> after);
     void repaintDesignArea (juce::Rectangle<int> designArea);
+
+    // Outlines of the dial's fixed strokes (the two tracks and every whole
+    // arc segment), made once for each scale they are drawn at: the window's
+    // and the signal arc halo's. Filling one gives exactly what stroking the
+    // path at that scale gives.
+    struct FixedStrokes
+    {
+        float scale = 0.0f;
+        juce::Path signalTrack;
+        juce::Path clipTrack;
+        std::vector<juce::Path> segments;
+    };
+    std::array<FixedStrokes, 2> fixedStrokes;
+    size_t lastFixedStrokes = 0;
+    const FixedStrokes& fixedStrokesFor (juce::Graphics& g);
 
     void drawSignalTrack (juce::Graphics& g);
     void drawSignalArc (juce::Graphics& g);
