@@ -201,9 +201,11 @@ TEST_P (RepaintOnlyWhatChanged, GivesThePixelsOfAWholeRepaint)
     layout.inputBuses.add (GetParam().makeSet());
     layout.outputBuses.add (GetParam().makeSet());
     ASSERT_TRUE (processor->setBusesLayout (layout));
+    processor->prepareToPlay (48000.0, 512); // takes the layout's LFE and surround flags
     setPlainValue (*processor, driveParamId, 12.0f);
 
     auto& e = openEditor();
+    ASSERT_EQ (e.readoutPanel.showsLayoutSection(), GetParam().makeSet().size() > 2);
     e.stopTimer (PluginEditor::meterTimerId);
     e.stopTimer (PluginEditor::viewTimerId);
     e.setVisible (true);
