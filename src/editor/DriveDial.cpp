@@ -46,6 +46,50 @@ bool isCloseTo (float stored, float incoming, float tolerance) noexcept
     return std::abs (incoming - stored) < tolerance;
 }
 
+// Moving an arc's end also changes its stroke back to the joint before the
+// old end (the arc is a polyline of 0.05 rad steps) and half a stroke width
+// around that joint.
+constexpr float endChangeDegrees = 8.0f;
+constexpr float signalArcHalfWidth = 7.5f;
+constexpr float clipRingThickness = 8.0f;
+
+// The bounding box of the ring between two radii over an angle range.
+juce::Rectangle<float> sectorBounds (float innerRadius, float outerRadius, float fromDegrees, float toDegrees)
+{
+    // Points every 2 degrees or closer: the box misses the true extremes by
+    // far less than the margin callers add.
+    const int steps = juce::jmax (1, (int) std::ceil ((toDegrees - fromDegrees) / 2.0f));
+    auto left = DriveDial::centreX, right = DriveDial::centreX, top = DriveDial::centreY, bottom = DriveDial::centreY;
+    bool first = true;
+    for (int i = 0; i <= steps; ++i)
+    {
+        const float angle = fromDegrees + (toDegrees - fromDegrees) * (float) i / (float) steps;
+        for (const float radius : { innerRadius, outerRadius })
+        {
+            const auto p = DriveDial::pointAt (angle, radius);
+            left = first ? p.x : juce::jmin (left, p.x);
+            right = first ? p.x : juce::jmax (right, p.x);
+            top = first ? p.y : juce::jmin (top, p.y);
+            bottom = first ? p.y : juce::jmax (bottom, p.y);
+            first = false;
+        }
+    }
+    return { left, top, right - left, bottom - top };
+}
+
+juce::Path clipRingPath (float endAngle)
+{
+    return arcPath (clipRingRadius, -135.0f, endAngle);
+}
+
+// The glow area drawGlowPath gives the clip ring up to an end angle.
+juce::Rectangle<int> clipRingGlowArea (std::optional<float> endAngle)
+{
+    if (! endAngle.has_value())
+        return {};
+    return glowAreaOf (clipRingPath (*endAngle).getBounds().expanded (clipRingThickness), 1);
+}
+
 constexpr int centred = juce::Justification::horizontallyCentred;
 constexpr int leftAligned = juce::Justification::left;
 } // namespace
@@ -54,6 +98,8 @@ constexpr int leftAligned = juce::Justification::left;
 DriveDial::DriveDial (PhosphorTheme* themeToUse, juce::RangedAudioParameter* drive)
     : ParameterWidget (themeToUse, drive)
 {
+    // The ring's halo area follows its end nearly on every meter tick.
+    clipRingGlow.keepsDeviceLayers = false;
     attachToParameter();
 }
 
@@ -63,8 +109,9 @@ bool DriveDial::setSignalLevel (float dB)
     if (isCloseTo (signalLevelDb, dB, 0.02f))
         return false;
 
+    const auto before = signalArcEndAngle (signalLevelDb);
     signalLevelDb = dB;
-    repaint();
+    repaintSignalArcChange (before, signalArcEndAngle (dB));
     return true;
 }
 
@@ -73,9 +120,73 @@ bool DriveDial::setClipActivity (float dB)
     if (isCloseTo (clipActivityDb, dB, 0.01f))
         return false;
 
+    const auto before = clipRingEndAngle (clipActivityDb);
     clipActivityDb = dB;
-    repaint();
+    repaintClipRingChange (before, clipRingEndAngle (dB));
     return true;
+}
+
+void DriveDial::repaintDesignArea (juce::Rectangle<int> designArea)
+{
+    // Whole rows of the dial: the framework rounds anti-aliased edges and
+    // resampled images (the clip ring's halo) at a repaint's side edge
+    // unlike a whole repaint; a band as wide as the dial keeps every row as
+    // a whole repaint draws it.
+    const auto rows = designArea.translated (-originX, -originY);
+    repaint (juce::Rectangle<int> (0, rows.getY(), getWidth(), rows.getHeight()).getIntersection (getLocalBounds()));
+}
+
+void DriveDial::repaintSignalArcChange (std::optional<float> before, std::optional<float> after)
+{
+    if (before == after)
+        return;
+
+    constexpr float start = -150.0f;
+    float low = juce::jmin (before.value_or (start), after.value_or (start));
+    float high = juce::jmax (before.value_or (start), after.value_or (start));
+    if (signalArcGlow.tight.isValid())
+    {
+        low = juce::jmin (low, signalArcGlowEnd);
+        high = juce::jmax (high, signalArcGlowEnd);
+    }
+
+    const auto stretch = sectorBounds (signalTrackRadius - signalArcHalfWidth, signalTrackRadius + signalArcHalfWidth,
+                                       juce::jmax (start, low - endChangeDegrees), high);
+    repaintDesignArea (stretch.expanded ((float) glowReach (3) + 2.0f).getSmallestIntegerContainer());
+}
+
+void DriveDial::repaintClipRingChange (std::optional<float> before, std::optional<float> after)
+{
+    if (before == after)
+        return;
+
+    // The ring's halo covers the path's bounds: while they stay, only the
+    // stretch near the end changes; when they move, the whole halo does.
+    const auto was = clipRingGlowArea (before);
+    const auto now = clipRingGlowArea (after);
+    const bool cached = clipRingGlow.tight.isValid();
+    if (was == now && ! now.isEmpty() && (! cached || clipRingGlow.area == now))
+    {
+        constexpr float start = -135.0f;
+        float low = juce::jmin (*before, *after);
+        float high = juce::jmax (*before, *after);
+        if (cached)
+        {
+            low = juce::jmin (low, clipRingGlowEnd);
+            high = juce::jmax (high, clipRingGlowEnd);
+        }
+
+        const float half = clipRingThickness * 0.5f;
+        const auto stretch = sectorBounds (clipRingRadius - half, clipRingRadius + half,
+                                           juce::jmax (start, low - endChangeDegrees), high);
+        // The rounded end reaches half a stroke beyond the end angle.
+        repaintDesignArea (stretch.expanded (half + (float) glowReach (1) + 2.0f).getSmallestIntegerContainer());
+        return;
+    }
+
+    for (const auto& area : { was, now, cached ? clipRingGlow.area : juce::Rectangle<int>() })
+        if (! area.isEmpty())
+            repaintDesignArea (area.expanded (1));
 }
 
 float DriveDial::getNormalisedValue() const
@@ -187,10 +298,37 @@ void DriveDial::paint (juce::Graphics& g)
     drawZeroLabel (g);
 }
 
+const DriveDial::FixedStrokes& DriveDial::fixedStrokesFor (juce::Graphics& g)
+{
+    // The context's scale sets how finely a stroke's curves are flattened.
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    for (size_t i = 0; i < fixedStrokes.size(); ++i)
+        if (fixedStrokes[i].scale == scale)
+            return fixedStrokes[lastFixedStrokes = i];
+
+    lastFixedStrokes = 1 - lastFixedStrokes;
+    auto& strokes = fixedStrokes[lastFixedStrokes];
+    strokes.scale = scale;
+    const auto stroke = [scale] (const juce::Path& path, float thickness) {
+        juce::Path outline;
+        mitredButt (thickness).createStrokedPath (outline, path, {}, scale);
+        return outline;
+    };
+    strokes.signalTrack = stroke (arcPath (signalTrackRadius, -150.0f, 150.0f), 15.0f);
+    strokes.clipTrack = stroke (arcPath (clipRingRadius, -135.0f, 135.0f), clipRingThickness);
+    strokes.segments.clear();
+    for (int i = 0; i < signalSegmentCount; ++i)
+    {
+        const float start = signalSegmentWidth * (float) i - 150.0f;
+        strokes.segments.push_back (stroke (arcPath (signalTrackRadius, start, start + signalSegmentWidth), 15.0f));
+    }
+    return strokes;
+}
+
 void DriveDial::drawSignalTrack (juce::Graphics& g)
 {
     g.setColour (signalTrackColour.withAlpha ((juce::uint8) 46));
-    g.strokePath (arcPath (signalTrackRadius, -150.0f, 150.0f), mitredButt (15.0f));
+    g.fillPath (fixedStrokesFor (g).signalTrack);
 }
 
 void DriveDial::drawSignalArc (juce::Graphics& g)
@@ -202,20 +340,27 @@ void DriveDial::drawSignalArc (juce::Graphics& g)
     const float v = (*endAngle + 150.0f) / 285.0f;
     const auto key = (std::uint64_t) juce::roundToInt (v * 1000.0f);
     const float end = *endAngle;
+    const auto keyBefore = signalArcGlow.key;
 
     drawCachedGlow (g, signalArcGlow, key, { 99.0f, 113.0f, 274.0f, 274.0f }, 3,
-                    [end] (juce::Graphics& graphics) {
+                    [this, end] (juce::Graphics& graphics) {
+                        const auto& strokes = fixedStrokesFor (graphics);
                         for (int i = 0; i < signalSegmentCount; ++i)
                         {
                             const float start = signalSegmentWidth * (float) i - 150.0f;
                             if (start >= end)
                                 break;
 
-                            const float segmentEnd = juce::jmin (end, start + signalSegmentWidth);
                             graphics.setColour (signalArcColour (((float) i + 0.5f) / (float) signalSegmentCount));
-                            graphics.strokePath (arcPath (signalTrackRadius, start, segmentEnd), mitredButt (15.0f));
+                            if (start + signalSegmentWidth <= end)
+                                graphics.fillPath (strokes.segments[(size_t) i]);
+                            else
+                                graphics.strokePath (arcPath (signalTrackRadius, start, end), mitredButt (15.0f));
                         }
                     });
+
+    if (signalArcGlow.key != keyBefore)
+        signalArcGlowEnd = end;
 }
 
 void DriveDial::drawZeroMark (juce::Graphics& g)
@@ -245,7 +390,7 @@ void DriveDial::drawScaleTicks (juce::Graphics& g)
 void DriveDial::drawClipTrack (juce::Graphics& g)
 {
     g.setColour (clipTrackColour.withAlpha ((juce::uint8) 76));
-    g.strokePath (arcPath (clipRingRadius, -135.0f, 135.0f), mitredButt (8.0f));
+    g.fillPath (fixedStrokesFor (g).clipTrack);
 }
 
 void DriveDial::drawClipRing (juce::Graphics& g)
@@ -255,8 +400,12 @@ void DriveDial::drawClipRing (juce::Graphics& g)
         return;
 
     const float c = (*endAngle + 135.0f) / 270.0f;
-    drawGlowPath (g, clipRingGlow, (std::uint64_t) juce::roundToInt (c * 1000.0f),
-                  arcPath (clipRingRadius, -135.0f, *endAngle), theme->colourForLevel (0.95f), 8.0f, 1);
+    const auto keyBefore = clipRingGlow.key;
+    const auto areaBefore = clipRingGlow.area;
+    drawGlowPath (g, clipRingGlow, (std::uint64_t) juce::roundToInt (c * 1000.0f), clipRingPath (*endAngle),
+                  theme->colourForLevel (0.95f), clipRingThickness, 1);
+    if (clipRingGlow.key != keyBefore || clipRingGlow.area != areaBefore)
+        clipRingGlowEnd = *endAngle;
 }
 
 void DriveDial::drawKnobFace (juce::Graphics& g)

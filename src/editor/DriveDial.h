@@ -5,7 +5,9 @@
 
 #include <functional>
 #include <memory>
+#include <array>
 #include <optional>
+#include <vector>
 
 #include "theme/GlowRenderer.h"
 #include "editor/ParameterWidget.h"
@@ -88,8 +90,35 @@ private:
     GlowCache zeroMarkGlow;
     GlowCache zeroLabelGlow;
 
+    // The end angles the two cached halos were rendered for: a new value
+    // changes the halo only near the stretch between them and the new end.
+    float signalArcGlowEnd = -150.0f;
+    float clipRingGlowEnd = -135.0f;
+
     float getNormalisedValue() const;
     float normalisedToDb (float normalised) const;
+
+    // Repaint what a new readout changes: the stretch of the arc or ring
+    // between the old and the new end, with the reach of its halo (or, for
+    // the ring, both halo areas when its halo moves).
+    void repaintSignalArcChange (std::optional<float> before, std::optional<float> after);
+    void repaintClipRingChange (std::optional<float> before, std::optional<float> after);
+    void repaintDesignArea (juce::Rectangle<int> designArea);
+
+    // Outlines of the dial's fixed strokes (the two tracks and every whole
+    // arc segment), made once for each scale they are drawn at: the window's
+    // and the signal arc halo's. Filling one gives exactly what stroking the
+    // path at that scale gives.
+    struct FixedStrokes
+    {
+        float scale = 0.0f;
+        juce::Path signalTrack;
+        juce::Path clipTrack;
+        std::vector<juce::Path> segments;
+    };
+    std::array<FixedStrokes, 2> fixedStrokes;
+    size_t lastFixedStrokes = 0;
+    const FixedStrokes& fixedStrokesFor (juce::Graphics& g);
 
     void drawSignalTrack (juce::Graphics& g);
     void drawSignalArc (juce::Graphics& g);

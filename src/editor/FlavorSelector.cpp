@@ -70,10 +70,10 @@ void FlavorSelector::paint (juce::Graphics& g)
 
         if (i == lit)
         {
-            drawGlowDot (g, { x, ringCentreY }, 6.0f, theme->colourForLevel (0.55f), 2);
+            drawGlowDot (g, litDotGlow, { x, ringCentreY }, 6.0f, theme->colourForLevel (0.55f), 2);
             g.setColour (theme->colourForLevel (0.7f));
             g.drawEllipse (ring, 1.0f);
-            drawGlowText (g, zone.label, x, 429.0f, 2.0f, theme->colourForLevel (0.7f),
+            drawGlowText (g, litLabelGlow, zone.label, x, 429.0f, 2.0f, theme->colourForLevel (0.7f),
                           juce::Justification::horizontallyCentred);
         }
         else

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "editor/ParameterWidget.h"
+#include "theme/GlowRenderer.h"
 
 // The three clip flavours under the DRIVE dial (0 VINTAGE, 1 MODERN, 2 SHARP),
 // each a small ring with its name; the current one is lit. A click on another
@@ -49,6 +50,11 @@ public:
     void mouseDown (const juce::MouseEvent& event) override;
 
 private:
+    // The lit zone's halos, kept while the zone stays lit: the dial's repaints
+    // reach the selector's top row.
+    GlowCache litDotGlow;
+    GlowCache litLabelGlow;
+
     static juce::Point<int> toDesign (const juce::MouseEvent& event) noexcept;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FlavorSelector)

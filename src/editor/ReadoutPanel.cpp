@@ -26,6 +26,52 @@ void drawDashedRule (juce::Graphics& g, float y)
 } // namespace
 
 //==============================================================================
+// In the order paint draws them; the LFE row only for layouts with an LFE.
+const ReadoutPanel::ValueRow ReadoutPanel::valueRows[] = {
+    { &ReadoutPanel::pkInGlow, "PK IN", 455.0f, 135.0f, 13.0f, false, -1.0f, 0,
+      [] (const ReadoutSnapshot& r) { return formatSignedPeak (r.inputPeakDb); } },
+    { &ReadoutPanel::clipDepthGlow, "CLIP DEPTH", 455.0f, 156.0f, 13.0f, false, -1.0f, 4,
+      [] (const ReadoutSnapshot& r) { return formatDecibels (r.clipDepthDb); } },
+    { &ReadoutPanel::clipPercentGlow, "CLIP %", 455.0f, 177.0f, 13.0f, false, -1.0f, 0,
+      [] (const ReadoutSnapshot& r) { return formatPercent (r.clipPercent); } },
+    { &ReadoutPanel::trimGlow, "TRIM", 504.0f, 216.0f, 13.0f, false, -1.0f, 0,
+      [] (const ReadoutSnapshot& r) { return formatDecibels (r.trimDb); } },
+    { &ReadoutPanel::truePeakGlow, "TP", 504.0f, 238.0f, 13.0f, false, -1.0f, 0,
+      [] (const ReadoutSnapshot& r) { return formatTruePeak (r.truePeakDb); } },
+    { &ReadoutPanel::truePeakMaxGlow, "TP MAX", 455.0f, 263.0f, 13.0f, false, -1.0f, 8,
+      [] (const ReadoutSnapshot& r) { return formatTruePeak (r.truePeakMaxDb); } },
+    { &ReadoutPanel::lufsGlow, "LUFS-I", 455.0f, 301.0f, 18.0f, true, 309.0f, 9,
+      [] (const ReadoutSnapshot& r) { return formatLoudness (r.integratedLufs); } },
+    { &ReadoutPanel::lraGlow, "LRA", 455.0f, 343.0f, 13.0f, false, -1.0f, 0,
+      [] (const ReadoutSnapshot& r) { return formatRange (r.loudnessRange); } },
+    { &ReadoutPanel::lfeGlow, "LFE PEAK", 455.0f, 377.0f, 13.0f, false, -1.0f, 0,
+      [] (const ReadoutSnapshot& r) { return formatDecibels (r.lfePeakDb); } },
+};
+
+namespace
+{
+enum ValueRowIndex
+{
+    pkInRow,
+    clipDepthRow,
+    clipPercentRow,
+    trimRow,
+    truePeakRow,
+    truePeakMaxRow,
+    lufsRow,
+    lraRow,
+    lfeRow
+};
+
+constexpr float matchBaselineY = 326.0f;
+constexpr float shareBaselineY = 399.0f;
+const juce::Point<float> lampCentre { 520.0f, 97.0f };
+const juce::Point<float> lfeDotCentre { 534.0f, 373.0f };
+
+// The DRIFT/MATCH row, label and value with its halo, at any value.
+const juce::Rectangle<int> matchRowArea { 450, 294, 234, 53 };
+} // namespace
+
 ReadoutPanel::ReadoutPanel (PhosphorTheme* themeToUse, juce::RangedAudioParameter* trim,
                             bool lfe, bool surround, bool height)
     : theme (themeToUse),
@@ -90,12 +136,79 @@ bool ReadoutPanel::setReadouts (const ReadoutSnapshot& r)
     if (! hold && ! holdNeedsFinalRepaint && r == readouts)
         return false;
 
+    const bool matchRowChanging = hold || holdNeedsFinalRepaint;
     if (! hold)
         holdNeedsFinalRepaint = false;
 
+    const auto before = readouts;
     readouts = r;
-    repaint();
+    repaintChanges (before, matchRowChanging);
     return true;
+}
+
+void ReadoutPanel::repaintDesignArea (juce::Rectangle<int> designArea)
+{
+    // Whole rows of the panel: the framework rounds anti-aliased edges and
+    // resampled images at a repaint's side edge unlike a whole repaint; a
+    // band as wide as the panel keeps every row as a whole repaint draws it.
+    if (designArea.isEmpty())
+        return;
+    const auto rows = designArea.expanded (1).translated (-originX, -originY);
+    repaint (juce::Rectangle<int> (0, rows.getY(), getWidth(), rows.getHeight()).getIntersection (getLocalBounds()));
+}
+
+juce::Font ReadoutPanel::valueFont (float height, bool bold) const
+{
+    auto font = theme->getFont (height);
+    return bold ? font.boldened() : font;
+}
+
+juce::Rectangle<int> ReadoutPanel::valueArea (const ValueRow& row, const juce::String& text) const
+{
+    return glowTextArea (valueFont (row.valueHeight, row.bold), text, valueRightX,
+                         row.valueY < 0.0f ? row.y : row.valueY, 0.0f, rightAligned);
+}
+
+void ReadoutPanel::repaintChanges (const ReadoutSnapshot& before, bool matchRowChanging)
+{
+    for (const auto& row : valueRows)
+    {
+        if (&row == &valueRows[lfeRow] && ! (showLayoutSection && hasLfe))
+            continue;
+
+        const auto was = row.format (before);
+        const auto now = row.format (readouts);
+        if (was != now || rowAlarmOf (before, row.alarmRow) != rowAlarmOf (readouts, row.alarmRow))
+        {
+            repaintDesignArea (valueArea (row, was));
+            repaintDesignArea (valueArea (row, now));
+        }
+    }
+
+    if (alarmOf (before) != alarmOf (readouts))
+        repaintDesignArea (glowAreaOf ({ lampCentre.x - 4.0f, lampCentre.y - 4.0f, 8.0f, 8.0f }, 1));
+
+    if (matchRowChanging || before.matchEngaged != readouts.matchEngaged
+        || before.matchValueValid != readouts.matchValueValid
+        || formatMatchValue (before.matchValueDb) != formatMatchValue (readouts.matchValueDb))
+        repaintDesignArea (matchRowArea);
+
+    if (showLayoutSection && isSurroundLayout)
+    {
+        const auto shareFont = theme->getFont (11.0f);
+        const auto share = [&] (float ReadoutSnapshot::*field, float valueX) {
+            const auto was = juce::String (before.*field, 1);
+            const auto now = juce::String (readouts.*field, 1);
+            if (was == now)
+                return;
+            repaintDesignArea (glowTextArea (shareFont, was, valueX, shareBaselineY, 0.0f, leftAligned));
+            repaintDesignArea (glowTextArea (shareFont, now, valueX, shareBaselineY, 0.0f, leftAligned));
+        };
+        share (&ReadoutSnapshot::clipShareFront, 538.0f);
+        share (&ReadoutSnapshot::clipShareSurround, 577.0f);
+        if (hasHeightChannels)
+            share (&ReadoutSnapshot::clipShareHeight, 616.0f);
+    }
 }
 
 void ReadoutPanel::startHold()
@@ -127,24 +240,33 @@ void ReadoutPanel::applyTypedTrim (const juce::String& text)
 }
 
 //==============================================================================
-bool ReadoutPanel::alarmActive() const noexcept
+bool ReadoutPanel::alarmOf (const ReadoutSnapshot& r) noexcept
 {
-    return readouts.loudnessValid
-        && (readouts.clipDepthDb > 3.0f || readouts.truePeakMaxDb > 0.0f || readouts.integratedLufs > -8.0f);
+    return r.loudnessValid && (r.clipDepthDb > 3.0f || r.truePeakMaxDb > 0.0f || r.integratedLufs > -8.0f);
 }
 
-bool ReadoutPanel::rowAlarmActive (int row) const noexcept
+bool ReadoutPanel::rowAlarmOf (const ReadoutSnapshot& r, int row) noexcept
 {
-    if (! readouts.loudnessValid)
+    if (! r.loudnessValid)
         return false;
 
     switch (row)
     {
-        case 4: return readouts.clipDepthDb > 3.0f;
-        case 8: return readouts.truePeakMaxDb > 0.0f;
-        case 9: return readouts.integratedLufs > -8.0f;
+        case 4: return r.clipDepthDb > 3.0f;
+        case 8: return r.truePeakMaxDb > 0.0f;
+        case 9: return r.integratedLufs > -8.0f;
         default: return false;
     }
+}
+
+bool ReadoutPanel::alarmActive() const noexcept
+{
+    return alarmOf (readouts);
+}
+
+bool ReadoutPanel::rowAlarmActive (int row) const noexcept
+{
+    return rowAlarmOf (readouts, row);
 }
 
 int ReadoutPanel::rowAt (juce::Point<int> designPoint) const
@@ -290,12 +412,15 @@ void ReadoutPanel::drawRow (juce::Graphics& g, GlowCache& cache, const juce::Str
     g.setColour (theme->colourForLevel (0.4f));
     drawTrackedText (g, label, labelX, y, 1.0f, leftAligned);
 
-    auto font = theme->getFont (valueHeight);
-    if (bold)
-        font = font.boldened();
-    g.setFont (font);
+    g.setFont (valueFont (valueHeight, bold));
     drawGlowText (g, cache, value, valueRightX, valueY < 0.0f ? y : valueY, 0.0f,
                   theme->colourForLevel (alarm ? 0.95f : 0.7f), rightAligned);
+}
+
+void ReadoutPanel::drawValueRow (juce::Graphics& g, const ValueRow& row)
+{
+    drawRow (g, this->*row.cache, row.label, row.labelX, row.format (readouts), row.y, row.valueHeight, row.bold,
+             row.valueY, rowAlarmOf (readouts, row.alarmRow));
 }
 
 void ReadoutPanel::paint (juce::Graphics& g)
@@ -318,7 +443,7 @@ void ReadoutPanel::drawHeader (juce::Graphics& g)
 
     if (alarmActive())
     {
-        drawGlowDot (g, { 520.0f, 97.0f }, 4.0f, theme->colourForLevel (0.7f), 1);
+        drawGlowDot (g, lampGlow, lampCentre, 4.0f, theme->colourForLevel (0.7f), 1);
     }
     else
     {
@@ -329,11 +454,9 @@ void ReadoutPanel::drawHeader (juce::Graphics& g)
 
 void ReadoutPanel::drawInputSection (juce::Graphics& g)
 {
-    drawRow (g, pkInGlow, "PK IN", 455.0f, formatSignedPeak (readouts.inputPeakDb), 135.0f, 13.0f, false, -1.0f, false);
-    drawRow (g, clipDepthGlow, "CLIP DEPTH", 455.0f, formatDecibels (readouts.clipDepthDb), 156.0f, 13.0f, false,
-             -1.0f, rowAlarmActive (4));
-    drawRow (g, clipPercentGlow, "CLIP %", 455.0f, formatPercent (readouts.clipPercent), 177.0f, 13.0f, false, -1.0f,
-             false);
+    drawValueRow (g, valueRows[pkInRow]);
+    drawValueRow (g, valueRows[clipDepthRow]);
+    drawValueRow (g, valueRows[clipPercentRow]);
 
     g.setColour (theme->colourForLevel (0.18f));
     drawDashedRule (g, 187.0f);
@@ -341,10 +464,9 @@ void ReadoutPanel::drawInputSection (juce::Graphics& g)
 
 void ReadoutPanel::drawOutputSection (juce::Graphics& g)
 {
-    drawRow (g, trimGlow, "TRIM", 504.0f, formatDecibels (readouts.trimDb), 216.0f, 13.0f, false, -1.0f, false);
-    drawRow (g, truePeakGlow, "TP", 504.0f, formatTruePeak (readouts.truePeakDb), 238.0f, 13.0f, false, -1.0f, false);
-    drawRow (g, truePeakMaxGlow, "TP MAX", 455.0f, formatTruePeak (readouts.truePeakMaxDb), 263.0f, 13.0f, false,
-             -1.0f, rowAlarmActive (8));
+    drawValueRow (g, valueRows[trimRow]);
+    drawValueRow (g, valueRows[truePeakRow]);
+    drawValueRow (g, valueRows[truePeakMaxRow]);
 
     g.setColour (theme->colourForLevel (0.18f));
     drawDashedRule (g, 277.0f);
@@ -352,8 +474,7 @@ void ReadoutPanel::drawOutputSection (juce::Graphics& g)
 
 void ReadoutPanel::drawLoudnessSection (juce::Graphics& g)
 {
-    drawRow (g, lufsGlow, "LUFS-I", 455.0f, formatLoudness (readouts.integratedLufs), 301.0f, 18.0f, true, 309.0f,
-             rowAlarmActive (9));
+    drawValueRow (g, valueRows[lufsRow]);
 
     const bool hold = isHoldRunning();
     juce::Colour holdColour;
@@ -366,16 +487,17 @@ void ReadoutPanel::drawLoudnessSection (juce::Graphics& g)
 
     g.setFont (theme->getFont (11.0f));
     g.setColour (hold ? holdColour : theme->colourForLevel (0.4f));
-    drawTrackedText (g, (readouts.matchEngaged ? "DRIFT" : "MATCH") + triangleUp, 455.0f, 326.0f, 1.0f, leftAligned);
+    drawTrackedText (g, (readouts.matchEngaged ? "DRIFT" : "MATCH") + triangleUp, 455.0f, matchBaselineY, 1.0f,
+                     leftAligned);
 
     if (readouts.matchValueValid)
     {
         g.setFont (theme->getFont (13.0f));
-        drawGlowText (g, formatMatchValue (readouts.matchValueDb), valueRightX, 326.0f, 0.0f,
+        drawGlowText (g, matchValueGlow, formatMatchValue (readouts.matchValueDb), valueRightX, matchBaselineY, 0.0f,
                       hold ? holdColour : theme->colourForLevel (0.7f), rightAligned);
     }
 
-    drawRow (g, lraGlow, "LRA", 455.0f, formatRange (readouts.loudnessRange), 343.0f, 13.0f, false, -1.0f, false);
+    drawValueRow (g, valueRows[lraRow]);
 }
 
 void ReadoutPanel::drawLayoutSection (juce::Graphics& g)
@@ -385,9 +507,8 @@ void ReadoutPanel::drawLayoutSection (juce::Graphics& g)
 
     if (hasLfe)
     {
-        drawRow (g, lfeGlow, "LFE PEAK", 455.0f, formatDecibels (readouts.lfePeakDb), 377.0f, 13.0f, false, -1.0f,
-                 false);
-        drawGlowDot (g, { 534.0f, 373.0f }, 3.0f, theme->colourForLevel (0.95f), 1);
+        drawValueRow (g, valueRows[lfeRow]);
+        drawGlowDot (g, lfeDotGlow, lfeDotCentre, 3.0f, theme->colourForLevel (0.95f), 1);
     }
 
     if (! isSurroundLayout)
@@ -395,12 +516,12 @@ void ReadoutPanel::drawLayoutSection (juce::Graphics& g)
 
     g.setFont (theme->getFont (11.0f));
     g.setColour (theme->colourForLevel (0.4f));
-    drawTrackedText (g, "CLIP BAL", 455.0f, 399.0f, 1.0f, leftAligned);
+    drawTrackedText (g, "CLIP BAL", 455.0f, shareBaselineY, 1.0f, leftAligned);
 
     const auto drawShare = [&] (const char* letter, float letterX, GlowCache& cache, float value, float valueX) {
         g.setColour (theme->colourForLevel (0.3f));
-        drawTrackedText (g, letter, letterX, 399.0f, 1.0f, leftAligned);
-        drawGlowText (g, cache, juce::String (value, 1), valueX, 399.0f, 0.0f, theme->colourForLevel (0.7f),
+        drawTrackedText (g, letter, letterX, shareBaselineY, 1.0f, leftAligned);
+        drawGlowText (g, cache, juce::String (value, 1), valueX, shareBaselineY, 0.0f, theme->colourForLevel (0.7f),
                       leftAligned);
     };
 
@@ -409,7 +530,7 @@ void ReadoutPanel::drawLayoutSection (juce::Graphics& g)
     if (hasHeightChannels)
         drawShare ("H", 606.0f, shareHeightGlow, readouts.clipShareHeight, 616.0f);
 
-    drawGlowText (g, percentSignGlow, "%", valueRightX, 399.0f, 0.0f, theme->colourForLevel (0.7f), leftAligned);
+    drawGlowText (g, percentSignGlow, "%", valueRightX, shareBaselineY, 0.0f, theme->colourForLevel (0.7f), leftAligned);
 }
 
 //==============================================================================

@@ -92,6 +92,7 @@ private:
     GlowCache pkInGlow, clipDepthGlow, clipPercentGlow, trimGlow, truePeakGlow, truePeakMaxGlow,
         lufsGlow, lraGlow, lfeGlow;
     GlowCache shareFrontGlow, shareSurroundGlow, shareHeightGlow, percentSignGlow;
+    GlowCache lampGlow, lfeDotGlow, matchValueGlow;
 
     TrimKnob trimKnob;
     PhosphorPillButton resetButton;
@@ -106,8 +107,35 @@ private:
     double holdUntilMs = 0.0;
     bool holdNeedsFinalRepaint = false;
 
+    // One value row: where paint draws it and what it shows of a record.
+    struct ValueRow
+    {
+        GlowCache ReadoutPanel::*cache;
+        const char* label;
+        float labelX;
+        float y;
+        float valueHeight;
+        bool bold;
+        float valueY; // the value's baseline, y when negative
+        int alarmRow; // the row whose alarm brightens the value, 0 for none
+        juce::String (*format) (const ReadoutSnapshot&);
+    };
+    static const ValueRow valueRows[];
+
     double now() const;
     void restyleValueLabel();
+
+    static bool rowAlarmOf (const ReadoutSnapshot& r, int row) noexcept;
+    static bool alarmOf (const ReadoutSnapshot& r) noexcept;
+
+    // Repaints the parts that show something else for the stored record than
+    // for `before`, and the DRIFT/MATCH row when its colour is changing.
+    void repaintChanges (const ReadoutSnapshot& before, bool matchRowChanging);
+    void repaintDesignArea (juce::Rectangle<int> designArea);
+    juce::Rectangle<int> valueArea (const ValueRow& row, const juce::String& text) const;
+    juce::Font valueFont (float height, bool bold) const;
+
+    void drawValueRow (juce::Graphics& g, const ValueRow& row);
 
     void drawRow (juce::Graphics& g, GlowCache& cache, const juce::String& label, float labelX,
                   const juce::String& value, float y, float valueHeight, bool bold, float valueY, bool alarm);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace
@@ -45,32 +46,103 @@ juce::Rectangle<int> glowAreaFor (juce::Rectangle<float> contentBounds, int marg
     return drawable ? area : juce::Rectangle<int>();
 }
 
-// One running-sum box blur of radius r along a line of n pixels that are
-// `stride` bytes apart; scratch holds at least n pixels.
-void blurLine (juce::uint8* first, int n, int stride, int r, std::vector<juce::uint8>& scratch)
+// Integer division of the blur's running sums by the box width, done as a
+// multiply and shift: for sums of at most 255 * width and widths below 256
+// it gives exactly the quotient that division gives.
+class BoxDivider
 {
-    for (int i = 0; i < n; ++i)
-        std::memcpy (&scratch[(size_t) i * 4], first + (ptrdiff_t) i * stride, 4);
+public:
+    explicit BoxDivider (int boxWidth) noexcept
+        : width ((unsigned int) boxWidth), factor ((1u << 24) / (unsigned int) boxWidth + 1u) {}
+
+    juce::uint8 operator() (unsigned int sum) const noexcept
+    {
+        return (juce::uint8) (width < 256u ? (sum * factor) >> 24 : sum / width);
+    }
+
+private:
+    unsigned int width;
+    unsigned int factor;
+};
+
+// One running-sum box blur of radius r along a row of n four-channel pixels,
+// in place; scratch holds at least n pixels.
+void blurRow (juce::uint8* row, int n, int r, std::vector<juce::uint8>& scratch)
+{
+    std::memcpy (scratch.data(), row, (size_t) n * 4);
+    const auto* source = scratch.data();
 
     unsigned int sums[4] = { 0, 0, 0, 0 };
     for (int i = 0; i <= r && i < n; ++i)
         for (int c = 0; c < 4; ++c)
-            sums[c] += scratch[(size_t) i * 4 + (size_t) c];
+            sums[c] += source[i * 4 + c];
 
-    const unsigned int divisor = (unsigned int) (2 * r + 1);
+    const BoxDivider divide (2 * r + 1);
     for (int x = 0; x < n; ++x)
     {
-        auto* pixel = first + (ptrdiff_t) x * stride;
         for (int c = 0; c < 4; ++c)
-            pixel[c] = (juce::uint8) (sums[c] / divisor);
+            row[x * 4 + c] = divide (sums[c]);
 
         if (x + r + 1 < n)
             for (int c = 0; c < 4; ++c)
-                sums[c] += scratch[(size_t) (x + r + 1) * 4 + (size_t) c];
+                sums[c] += source[(x + r + 1) * 4 + c];
         if (x - r >= 0)
             for (int c = 0; c < 4; ++c)
-                sums[c] -= scratch[(size_t) (x - r) * 4 + (size_t) c];
+                sums[c] -= source[(x - r) * 4 + c];
     }
+}
+
+// The same blur down every column of the image at once, row by row (the
+// running sums of all columns side by side), reading the original pixels
+// from a copy of the image.
+void blurColumns (juce::Image::BitmapData& pixels, int r, std::vector<juce::uint8>& copy,
+                  std::vector<unsigned int>& sums)
+{
+    const int w = pixels.width;
+    const int h = pixels.height;
+    const size_t rowBytes = (size_t) w * 4;
+
+    copy.resize (rowBytes * (size_t) h);
+    for (int y = 0; y < h; ++y)
+        std::memcpy (copy.data() + rowBytes * (size_t) y, pixels.getLinePointer (y), rowBytes);
+    const auto sourceRow = [&copy, rowBytes] (int y) { return copy.data() + rowBytes * (size_t) y; };
+
+    sums.assign (rowBytes, 0u);
+    for (int y = 0; y <= r && y < h; ++y)
+    {
+        const auto* source = sourceRow (y);
+        for (size_t i = 0; i < rowBytes; ++i)
+            sums[i] += source[i];
+    }
+
+    const BoxDivider divide (2 * r + 1);
+    for (int y = 0; y < h; ++y)
+    {
+        auto* target = pixels.getLinePointer (y);
+        for (size_t i = 0; i < rowBytes; ++i)
+            target[i] = divide (sums[i]);
+
+        if (y + r + 1 < h)
+        {
+            const auto* entering = sourceRow (y + r + 1);
+            for (size_t i = 0; i < rowBytes; ++i)
+                sums[i] += entering[i];
+        }
+        if (y - r >= 0)
+        {
+            const auto* leaving = sourceRow (y - r);
+            for (size_t i = 0; i < rowBytes; ++i)
+                sums[i] -= leaving[i];
+        }
+    }
+}
+
+// True when the glow area, which holds the content with a wide margin, lies
+// outside the clip (a repaint of another part of the widget): nothing needs
+// drawing or rendering. A glow without halo is always drawn.
+bool outsideClip (const juce::Graphics& g, juce::Rectangle<int> area)
+{
+    return ! area.isEmpty() && ! g.clipRegionIntersects (area);
 }
 
 void compositeLayer (juce::Graphics& g, const juce::Image& layer, float opacity, float scale,
@@ -125,7 +197,10 @@ void blurGlowImage (juce::Image& image, float sigma)
     const int w = image.getWidth();
     const int h = image.getHeight();
     juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
-    std::vector<juce::uint8> scratch ((size_t) juce::jmax (w, h) * 4);
+    jassert (pixels.pixelStride == 4);
+    std::vector<juce::uint8> scratch ((size_t) w * 4);
+    std::vector<juce::uint8> copy;
+    std::vector<unsigned int> sums;
 
     for (const int width : glowBoxBlurWidths (sigma))
     {
@@ -135,10 +210,9 @@ void blurGlowImage (juce::Image& image, float sigma)
 
         if (w >= 2)
             for (int y = 0; y < h; ++y)
-                blurLine (pixels.getLinePointer (y), w, pixels.pixelStride, r, scratch);
+                blurRow (pixels.getLinePointer (y), w, r, scratch);
         if (h >= 2)
-            for (int x = 0; x < w; ++x)
-                blurLine (pixels.getPixelPointer (x, 0), h, pixels.lineStride, r, scratch);
+            blurColumns (pixels, r, copy, sums);
     }
 }
 
@@ -173,25 +247,147 @@ void compositeGlowLayers (juce::Graphics& g, const GlowLayers& layers, juce::Rec
     g.setOpacity (1.0f);
 }
 
+namespace
+{
+// The first and last rows in which two layers of the same size differ, or
+// nothing when they are alike.
+juce::Range<int> changedRows (const juce::Image& before, const juce::Image& after)
+{
+    const juce::Image::BitmapData a (before, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData b (after, juce::Image::BitmapData::readOnly);
+    const auto rowBytes = (size_t) a.width * (size_t) a.pixelStride;
+    int first = -1, last = -1;
+    for (int y = 0; y < a.height; ++y)
+        if (std::memcmp (a.getLinePointer (y), b.getLinePointer (y), rowBytes) != 0)
+        {
+            if (first < 0)
+                first = y;
+            last = y;
+        }
+    return first < 0 ? juce::Range<int>() : juce::Range<int> (first, last + 1);
+}
+
+// Resamples rows of a layer into its window-pixel image exactly as drawing
+// the layer into the window would (same transform, whole rows, so the same
+// runs of pixels), on a transparent background.
+void resampleRows (juce::Image& target, const juce::Image& layer, const GlowCache& entry, juce::Range<int> rows)
+{
+    const juce::Rectangle<int> band (0, rows.getStart(), target.getWidth(), rows.getLength());
+    target.clear (band);
+    juce::Graphics g (target);
+    g.reduceClipRegion (band);
+    g.addTransform (juce::AffineTransform::scale (entry.deviceScale)
+                        .translated ((float) -entry.deviceArea.getX(), (float) -entry.deviceArea.getY()));
+    compositeLayer (g, layer, 1.0f, entry.scale, entry.area);
+}
+
+// Brings the window-pixel layers up to date with the layers; `changed` are
+// the layer rows that differ from those the images were made from, or
+// nothing when all of them need making.
+void updateDeviceLayers (GlowCache& entry, float deviceScale, std::optional<juce::Range<int>> changed)
+{
+    const auto deviceArea = (entry.area.toFloat() * deviceScale).getSmallestIntegerContainer().expanded (1);
+    const bool reusable = changed.has_value() && entry.deviceScale == deviceScale && entry.deviceArea == deviceArea
+        && entry.deviceTight.isValid();
+
+    juce::Range<int> rows (0, deviceArea.getHeight());
+    if (reusable)
+    {
+        if (changed->isEmpty())
+            return;
+        // Layer rows to window rows, with a layer pixel of resampling reach
+        // on either side and a window pixel of rounding.
+        const auto toDevice = [&] (int layerRow) {
+            return deviceScale * ((float) entry.area.getY() + (float) layerRow / entry.scale) - (float) deviceArea.getY();
+        };
+        rows = rows.getIntersectionWith ({ (int) std::floor (toDevice (changed->getStart() - 1)) - 1,
+                                           (int) std::ceil (toDevice (changed->getEnd() + 1)) + 1 });
+    }
+    else
+    {
+        entry.deviceWide = juce::Image (juce::Image::ARGB, deviceArea.getWidth(), deviceArea.getHeight(), true);
+        entry.deviceTight = juce::Image (juce::Image::ARGB, deviceArea.getWidth(), deviceArea.getHeight(), true);
+        entry.deviceScale = deviceScale;
+        entry.deviceArea = deviceArea;
+    }
+
+    if (! rows.isEmpty())
+    {
+        resampleRows (entry.deviceWide, entry.wide, entry, rows);
+        resampleRows (entry.deviceTight, entry.tight, entry, rows);
+    }
+}
+
+void compositeDeviceLayer (juce::Graphics& g, const juce::Image& layer, float opacity, const GlowCache& entry)
+{
+    // Back from window pixels to the caller's units: the context then maps
+    // the image onto whole window pixels and blends it without resampling.
+    // It does so for offsets within an eighth of a pixel above a whole one
+    // (rounding to it), so the offset aims a 64th above, clear of the float
+    // error that could land it just below.
+    constexpr float aboveWholePixel = 1.0f / 64.0f;
+    g.setOpacity (opacity);
+    g.drawImageTransformed (layer, juce::AffineTransform::translation ((float) entry.deviceArea.getX() + aboveWholePixel, (float) entry.deviceArea.getY() + aboveWholePixel).scaled (1.0f / entry.deviceScale));
+}
+
+// The context's scale to window pixels when it is one the window-pixel
+// layers serve: neither 1 (layers are blended unscaled already) nor absurd.
+std::optional<float> deviceScaleOf (juce::Graphics& g)
+{
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (! (scale > 0.05f && scale < 16.0f) || std::abs (scale - 1.0f) < 1.0e-4f)
+        return std::nullopt;
+    return scale;
+}
+} // namespace
+
 void drawCachedGlow (juce::Graphics& g, GlowCache& entry, std::uint64_t key,
                      juce::Rectangle<float> contentBounds, int strength, const GlowDrawFunction& draw)
 {
     const auto sigmas = glowSigmasForStrength (strength);
     const auto area = glowAreaFor (contentBounds, sigmas.margin);
+    if (outsideClip (g, area))
+        return;
 
     if (! area.isEmpty())
     {
+        const auto deviceScale = entry.keepsDeviceLayers ? deviceScaleOf (g) : std::nullopt;
         const bool reusable = entry.key == key && entry.area == area && entry.tight.isValid();
-        if (! reusable)
+        std::optional<juce::Range<int>> changed;
+        if (reusable)
+        {
+            changed = juce::Range<int>();
+        }
+        else
         {
             auto layers = renderGlowImage (area, sigmas.wide, sigmas.tight, draw);
+            // Same area and scale: only the rows that differ need resampling.
+            if (entry.area == area && entry.scale == layers.scale && entry.tight.isValid()
+                && entry.tight.getBounds() == layers.tight.getBounds())
+            {
+                const auto tightRows = changedRows (entry.tight, layers.tight);
+                const auto wideRows = changedRows (entry.wide, layers.wide);
+                changed = tightRows.isEmpty() ? wideRows : wideRows.isEmpty() ? tightRows
+                                                                              : tightRows.getUnionWith (wideRows);
+            }
             entry.wide = std::move (layers.wide);
             entry.tight = std::move (layers.tight);
             entry.scale = layers.scale;
             entry.key = key;
             entry.area = area;
         }
-        compositeGlowLayers (g, { entry.wide, entry.tight, entry.scale }, area);
+
+        if (deviceScale.has_value())
+        {
+            updateDeviceLayers (entry, *deviceScale, changed);
+            compositeDeviceLayer (g, entry.deviceWide, wideOpacity, entry);
+            compositeDeviceLayer (g, entry.deviceTight, tightOpacity, entry);
+            g.setOpacity (1.0f);
+        }
+        else
+        {
+            compositeGlowLayers (g, { entry.wide, entry.tight, entry.scale }, area);
+        }
     }
 
     if (draw)
@@ -202,6 +398,8 @@ void drawGlow (juce::Graphics& g, juce::Rectangle<float> contentBounds, int stre
 {
     const auto sigmas = glowSigmasForStrength (strength);
     const auto area = glowAreaFor (contentBounds, sigmas.margin);
+    if (outsideClip (g, area))
+        return;
 
     if (! area.isEmpty())
         compositeGlowLayers (g, renderGlowImage (area, sigmas.wide, sigmas.tight, draw), area);
@@ -291,11 +489,72 @@ void drawGlowPath (juce::Graphics& g, GlowCache& entry, std::uint64_t key, const
     });
 }
 
-void drawGlowDot (juce::Graphics& g, juce::Point<float> centre, float radius, juce::Colour colour, int strength)
+namespace
 {
-    const juce::Rectangle<float> bounds (centre.x - radius, centre.y - radius, 2.0f * radius, 2.0f * radius);
-    drawGlow (g, bounds, strength, [bounds, colour] (juce::Graphics& target) {
+juce::Rectangle<float> dotBounds (juce::Point<float> centre, float radius)
+{
+    return { centre.x - radius, centre.y - radius, 2.0f * radius, 2.0f * radius };
+}
+
+GlowDrawFunction dotDrawer (juce::Rectangle<float> bounds, juce::Colour colour)
+{
+    return [bounds, colour] (juce::Graphics& target) {
         target.setColour (colour);
         target.fillEllipse (bounds);
-    });
+    };
+}
+} // namespace
+
+void drawGlowDot (juce::Graphics& g, juce::Point<float> centre, float radius, juce::Colour colour, int strength)
+{
+    const auto bounds = dotBounds (centre, radius);
+    drawGlow (g, bounds, strength, dotDrawer (bounds, colour));
+}
+
+void drawGlowDot (juce::Graphics& g, GlowCache& entry, juce::Point<float> centre, float radius, juce::Colour colour,
+                  int strength)
+{
+    const auto bounds = dotBounds (centre, radius);
+    std::uint64_t k = (std::uint64_t) colour.getARGB() * hashPrime;
+    for (const float value : { centre.x, centre.y, radius })
+    {
+        k ^= floatBits (value);
+        k *= hashPrime;
+    }
+    drawCachedGlow (g, entry, k, bounds, strength, dotDrawer (bounds, colour));
+}
+
+//==============================================================================
+juce::Rectangle<int> glowAreaOf (juce::Rectangle<float> contentBounds, int strength)
+{
+    return glowAreaFor (contentBounds, glowSigmasForStrength (strength).margin);
+}
+
+juce::Rectangle<int> glowTextArea (const juce::Font& font, const juce::String& text, float x, float baselineY,
+                                   float tracking, int justification)
+{
+    if (text.isEmpty())
+        return {};
+
+    const auto placement = placeGlowText (font, text, x, baselineY, tracking, justification);
+    const auto area = glowAreaOf (placement.bounds, 1);
+    // Without a halo (too large an area) the text alone still draws.
+    return area.isEmpty() ? placement.bounds.getSmallestIntegerContainer() : area;
+}
+
+int glowReach (int strength) noexcept
+{
+    const auto sigmas = glowSigmasForStrength (strength);
+    float reach = 0.0f;
+    for (const float scale : { 1.0f, 0.5f })
+    {
+        for (const float sigma : { sigmas.wide, sigmas.tight })
+        {
+            int radii = 0;
+            for (const int width : glowBoxBlurWidths (sigma * scale))
+                radii += (width - 1) / 2;
+            reach = juce::jmax (reach, ((float) radii + 2.0f) / scale);
+        }
+    }
+    return (int) std::ceil (reach);
 }

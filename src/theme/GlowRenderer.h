@@ -19,6 +19,18 @@ struct GlowCache
     float scale = 1.0f;
     juce::Rectangle<int> area;
     std::uint64_t key = ~std::uint64_t { 0 };
+
+    // Under a scaled context (the editor drawn larger or smaller than its
+    // design size) the two layers also kept resampled to the window's
+    // pixels, so that each repaint blends them instead of resampling them
+    // again; rows are resampled again only where the layers changed.
+    // A glow whose area moves with nearly every repaint (the clip ring) keeps
+    // none: it would be resampled whole each time for a single use.
+    bool keepsDeviceLayers = true;
+    juce::Image deviceWide;
+    juce::Image deviceTight;
+    float deviceScale = 0.0f;
+    juce::Rectangle<int> deviceArea; // in window pixels, the context's own offset left out
 };
 
 using GlowDrawFunction = std::function<void (juce::Graphics&)>;
@@ -40,8 +52,26 @@ void drawGlowText (juce::Graphics& g, const juce::String& text, float x, float b
 void drawGlowPath (juce::Graphics& g, GlowCache& entry, std::uint64_t key, const juce::Path& path,
                    juce::Colour colour, float thickness, int strength);
 
-// A filled circle with a halo rendered on every call.
+// A filled circle with a halo rendered on every call, or with a cached one.
 void drawGlowDot (juce::Graphics& g, juce::Point<float> centre, float radius, juce::Colour colour, int strength);
+void drawGlowDot (juce::Graphics& g, GlowCache& entry, juce::Point<float> centre, float radius, juce::Colour colour,
+                  int strength);
+
+//==============================================================================
+// Where glows draw, for widgets that repaint only what changed.
+
+// The area a glow of this content covers, halo and content (empty when it
+// gets no halo).
+juce::Rectangle<int> glowAreaOf (juce::Rectangle<float> contentBounds, int strength);
+
+// The area drawGlowText covers with this font and text (empty for no text).
+juce::Rectangle<int> glowTextArea (const juce::Font& font, const juce::String& text, float x, float baselineY,
+                                   float tracking, int justification);
+
+// How far a change of the content can change its halo's pixels, in the
+// caller's units: the reach of the blur at either scale plus a pixel of
+// anti-aliasing and one of the half-scale layer's resampling.
+int glowReach (int strength) noexcept;
 
 //==============================================================================
 // The renderer's steps, shared with the tests.

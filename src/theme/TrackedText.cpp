@@ -2,6 +2,11 @@
 
 #include "theme/ThemeTypeface.h"
 
+#include <cmath>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
 namespace
 {
 // Characters the embedded font lacks would draw as nothing (or as a glyph of
@@ -83,11 +88,50 @@ juce::Path ownShape (const juce::Font& font, juce::juce_wchar character, float x
     return outline (box);
 }
 
+// Laying out a glyph to measure it costs more than drawing it: the widgets
+// measure the same few characters in the same few fonts on every repaint,
+// so each thread keeps the advances it measured.
+// (The fonts are kept as plain values, not as fonts, so that nothing holds a
+// typeface after the framework has shut down.)
+struct MeasuredFont
+{
+    const void* typeface;
+    juce::String style;
+    float height, horizontalScale, kerning;
+
+    explicit MeasuredFont (const juce::Font& font)
+        : typeface (font.getTypefacePtr().get()), style (font.getTypefaceStyle()), height (font.getHeight()),
+          horizontalScale (font.getHorizontalScale()), kerning (font.getExtraKerningFactor()) {}
+
+    bool operator== (const MeasuredFont& other) const
+    {
+        return typeface == other.typeface && height == other.height && horizontalScale == other.horizontalScale
+            && kerning == other.kerning && style == other.style;
+    }
+};
+
+float cachedAdvance (const juce::Font& font, juce::juce_wchar character)
+{
+    thread_local std::unordered_map<juce::juce_wchar, std::vector<std::pair<MeasuredFont, float>>> measured;
+    auto& fonts = measured[character];
+    const MeasuredFont key (font);
+    for (const auto& entry : fonts)
+        if (entry.first == key)
+            return entry.second;
+
+    constexpr size_t fontsPerCharacter = 32;
+    if (fonts.size() >= fontsPerCharacter)
+        fonts.clear();
+    const float advance = glyphArrangementAdvance (font, character);
+    fonts.emplace_back (key, advance);
+    return advance;
+}
+
 float advanceOfDrawableFont (const juce::Font& font, juce::juce_wchar character)
 {
     if (needsOwnShape (font, character))
-        return glyphArrangementAdvance (font, '0');
-    return glyphArrangementAdvance (font, character);
+        return cachedAdvance (font, '0');
+    return cachedAdvance (font, character);
 }
 
 float widthOfDrawableFont (const juce::Font& font, const juce::String& text, float tracking)
@@ -134,6 +178,15 @@ void drawTrackedText (juce::Graphics& g, const juce::String& text, float x, floa
 
     bool fauxBold = false;
     const auto font = ThemeTypeface::makeDrawable (g.getCurrentFont(), fauxBold);
+
+    // A repaint of other rows of the widget: the text's band of rows (its
+    // whole width, which is not measured yet) lies outside the clip.
+    const int top = (int) std::floor (baselineY - font.getAscent()) - 2;
+    const int bottom = (int) std::ceil (baselineY + font.getDescent()) + 2;
+    if (std::abs (x) < 1.0e6f && std::abs (baselineY) < 1.0e6f
+        && ! g.clipRegionIntersects ({ (int) x - 8192, top, 16384, bottom - top }))
+        return;
+
     const float total = widthOfDrawableFont (font, text, tracking);
 
     if ((justification & juce::Justification::horizontallyCentred) != 0)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "theme/GlowRenderer.h"
 #include "theme/PhosphorTheme.h"
 #include "theme/ThemeTestSupport.h"
@@ -118,6 +121,113 @@ TEST (GlowRenderer, BlurSpreadsAnImpulseSymmetrically)
     EXPECT_EQ (box.getPixelAt (4, 4).getAlpha(), 255 / 3 / 3);
     EXPECT_EQ (box.getPixelAt (5, 5).getAlpha(), 255 / 3 / 3);
     EXPECT_EQ (box.getPixelAt (6, 4).getAlpha(), 0);
+}
+
+namespace
+{
+// The blur as its steps are written: each pass blurs every row, then every
+// column, one line at a time with running sums and integer division.
+void referenceBlurLine (std::vector<int>& line, int r)
+{
+    const auto n = (int) line.size();
+    const auto source = line;
+    int sum = 0;
+    for (int i = 0; i <= r && i < n; ++i)
+        sum += source[(size_t) i];
+    for (int x = 0; x < n; ++x)
+    {
+        line[(size_t) x] = sum / (2 * r + 1);
+        if (x + r + 1 < n)
+            sum += source[(size_t) (x + r + 1)];
+        if (x - r >= 0)
+            sum -= source[(size_t) (x - r)];
+    }
+}
+
+juce::Image referenceBlur (const juce::Image& original, float sigma)
+{
+    const int w = original.getWidth();
+    const int h = original.getHeight();
+    std::vector<std::vector<int>> channels (4, std::vector<int> ((size_t) (w * h)));
+    {
+        const juce::Image::BitmapData pixels (original, juce::Image::BitmapData::readOnly);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                for (int c = 0; c < 4; ++c)
+                    channels[(size_t) c][(size_t) (y * w + x)] = pixels.getPixelPointer (x, y)[c];
+    }
+
+    for (const int width : glowBoxBlurWidths (sigma))
+    {
+        const int r = (width - 1) / 2;
+        if (r < 1)
+            continue;
+        for (auto& channel : channels)
+        {
+            if (w >= 2)
+                for (int y = 0; y < h; ++y)
+                {
+                    std::vector<int> line (channel.begin() + y * w, channel.begin() + (y + 1) * w);
+                    referenceBlurLine (line, r);
+                    std::copy (line.begin(), line.end(), channel.begin() + y * w);
+                }
+            if (h >= 2)
+                for (int x = 0; x < w; ++x)
+                {
+                    std::vector<int> line ((size_t) h);
+                    for (int y = 0; y < h; ++y)
+                        line[(size_t) y] = channel[(size_t) (y * w + x)];
+                    referenceBlurLine (line, r);
+                    for (int y = 0; y < h; ++y)
+                        channel[(size_t) (y * w + x)] = line[(size_t) y];
+                }
+        }
+    }
+
+    auto result = original.createCopy();
+    const juce::Image::BitmapData pixels (result, juce::Image::BitmapData::writeOnly);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 4; ++c)
+                pixels.getPixelPointer (x, y)[c] = (juce::uint8) channels[(size_t) c][(size_t) (y * w + x)];
+    return result;
+}
+} // namespace
+
+TEST (GlowRenderer, BlurGivesExactlyTheLineByLineResult)
+{
+    // Premultiplied content as the glows hold it (antialiased strokes in
+    // several colours, one pixel lines and images narrower than a box), at
+    // every sigma the strengths use, full and half scale.
+    struct Size
+    {
+        int w, h;
+    };
+    const Size sizes[] = { { 61, 47 }, { 167, 167 }, { 1, 40 }, { 40, 1 }, { 5, 3 }, { 300, 12 } };
+    for (const auto size : sizes)
+    {
+        juce::Image image (juce::Image::ARGB, size.w, size.h, true);
+        {
+            juce::Graphics g (image);
+            juce::Random random (size.w * 1000 + size.h);
+            for (int i = 0; i < 12; ++i)
+            {
+                g.setColour (juce::Colour (random.nextInt()).withAlpha (random.nextFloat()));
+                g.drawLine ((float) random.nextInt (size.w), (float) random.nextInt (size.h),
+                            (float) random.nextInt (size.w), (float) random.nextInt (size.h), 1.0f + 6.0f * random.nextFloat());
+            }
+            g.setColour (juce::Colours::white);
+            g.fillRect (size.w / 2, size.h / 2, 1, 1);
+        }
+
+        for (const float sigma : { 0.75f, 1.5f, 2.25f, 3.0f, 4.5f, 6.0f, 8.0f, 12.0f })
+        {
+            auto blurred = image.createCopy();
+            blurGlowImage (blurred, sigma);
+            EXPECT_TRUE (samePixels (blurred, referenceBlur (image, sigma)))
+                << size.w << " x " << size.h << ", sigma " << sigma;
+        }
+    }
 }
 
 TEST (GlowRenderer, SmallSigmasAndNullImagesAreLeftUnchanged)
