@@ -1,6 +1,7 @@
 #include "dsp/ClipperEngine.h"
 
 #include "dsp/Decibels.h"
+#include "dsp/FlavourIndex.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,7 +113,7 @@ void ClipperEngine::prepare (double oversampledRate, int /*blockSize*/, int chan
 
 void ClipperEngine::setParameters (float driveDb, int flavourIndex)
 {
-    const int newFlavour = std::clamp (flavourIndex, 0, 2);
+    const int newFlavour = FlavourIndex::clamp (flavourIndex);
     if (newFlavour != flavour)
     {
         flavour = newFlavour;

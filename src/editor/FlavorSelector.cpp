@@ -1,5 +1,6 @@
 #include "editor/FlavorSelector.h"
 
+#include "dsp/FlavourIndex.h"
 #include "theme/GlowRenderer.h"
 #include "theme/TrackedText.h"
 
@@ -9,20 +10,12 @@ const FlavorSelector::Zone FlavorSelector::zones[3] = {
     { 346, "SHARP", "SHARP -- defined edge, presence and transient focus  reach for snap and energy" },
 };
 
-namespace
-{
-int toFlavorIndex (float value) noexcept
-{
-    return juce::jlimit (0, 2, juce::roundToInt (value));
-}
-} // namespace
-
 FlavorSelector::FlavorSelector (PhosphorTheme* themeToUse, juce::RangedAudioParameter* flavor)
     : ParameterWidget (themeToUse, flavor)
 {
     attachToParameter ([this] (float value) {
         if (onFlavorChanged)
-            onFlavorChanged (toFlavorIndex (value));
+            onFlavorChanged (FlavourIndex::fromValue (value));
     });
 }
 
@@ -31,11 +24,11 @@ FlavorSelector::~FlavorSelector() = default;
 int FlavorSelector::getFlavorIndex() const
 {
     if (parameter == nullptr)
-        return 1;
+        return FlavourIndex::modern;
 
     const auto& range = parameter->getNormalisableRange();
     const float value = range.snapToLegalValue (range.convertFrom0to1 (getFiniteNormalisedValue()));
-    return toFlavorIndex (value);
+    return FlavourIndex::fromValue (value);
 }
 
 int FlavorSelector::zoneAt (juce::Point<int> p) noexcept

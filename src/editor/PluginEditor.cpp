@@ -1,5 +1,6 @@
 #include "editor/PluginEditor.h"
 
+#include "dsp/FlavourIndex.h"
 #include "editor/EditorSizing.h"
 #include "editor/MainMenu.h"
 #include "processor/Identifiers.h"
@@ -394,8 +395,8 @@ void PluginEditor::stepFlavor (bool up)
 
     const float plain = flavor->getNormalisableRange().snapToLegalValue (
         flavor->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, flavor->getValue())));
-    const int index = juce::jlimit (0, 2, (int) std::lround (plain));
-    const int next = up ? (index + 4) % 3 : (index + 2) % 3;
+    const int index = FlavourIndex::fromValue (plain);
+    const int next = (index + (up ? 1 : FlavourIndex::count - 1)) % FlavourIndex::count;
 
     flavor->beginChangeGesture();
     flavor->setValueNotifyingHost (flavor->convertTo0to1 ((float) next));

@@ -4,29 +4,16 @@
 
 #include "processor/PluginProcessor.h"
 
-#include "dsp/Decibels.h"
+#include "dsp/BlockSlices.h"
+#include "dsp/FlavourIndex.h"
+#include "dsp/NonFiniteSamples.h"
+#include "dsp/OutputLevel.h"
 #include "processor/ChannelLayout.h"
 
 #include <cmath>
 
 namespace
 {
-bool channelHasNonFinite (const double* samples, int numSamples) noexcept
-{
-    double sum = 0.0;
-    for (int i = 0; i < numSamples; ++i)
-        sum += samples[i] * 0.0; // NaN or infinity anywhere makes the sum NaN
-    return sum != 0.0;
-}
-
-bool containsNonFinite (const juce::AudioBuffer<double>& buffer, int numChannels, int numSamples) noexcept
-{
-    for (int channel = 0; channel < numChannels; ++channel)
-        if (channelHasNonFinite (buffer.getReadPointer (channel), numSamples))
-            return true;
-    return false;
-}
-
 bool isFinite (const BiquadHistory& history) noexcept
 {
     return std::isfinite (history.x1 + history.x2 + history.y1 + history.y2);
@@ -46,19 +33,6 @@ bool isFinite (const ClipperChannelState& state) noexcept
 float finiteOr (float value, float fallback) noexcept
 {
     return std::isfinite (value) ? value : fallback;
-}
-
-// Non-finite samples become silence.
-void replaceNonFinite (const juce::AudioBuffer<double>& source, juce::AudioBuffer<double>& target,
-                       int numChannels, int numSamples) noexcept
-{
-    for (int channel = 0; channel < numChannels; ++channel)
-    {
-        const auto* in = source.getReadPointer (channel);
-        auto* out = target.getWritePointer (channel);
-        for (int i = 0; i < numSamples; ++i)
-            out[i] = std::isfinite (in[i]) ? in[i] : 0.0;
-    }
 }
 } // namespace
 
@@ -80,7 +54,7 @@ void PluginProcessor::prepareToPlay (double sampleRate, int maximumExpectedSampl
     oversampler.prepare (sampleRate, blockSize, ins);
 
     clipperEngine.prepare (8.0 * sampleRate, blockSize, channelMap.mainChannelCount);
-    clipperEngine.setParameters (driveValue.load(), static_cast<int> (std::lroundf (flavorValue.load())));
+    clipperEngine.setParameters (driveValue.load(), FlavourIndex::fromValue (flavorValue.load()));
 
     meteringEngine.prepare (sampleRate, channelMap, loudnessGroups, loudnessWeights);
     meterSnapshot = getMeterSnapshot();
@@ -164,16 +138,13 @@ void PluginProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::Midi
     if (numSamples <= 0)
         return;
 
-    // A host block longer than promised is taken in prepared-size slices, so
-    // the work buffer never grows on the audio thread.
+    // Sliced before the copy, so the work buffer never grows on the audio thread.
     const int sliceSize = preparedBlockSize > 0 ? preparedBlockSize : numSamples;
-    for (int start = 0; start < numSamples; start += sliceSize)
-    {
-        const int length = juce::jmin (sliceSize, numSamples - start);
+    BlockSlices::forEach (numSamples, sliceSize, [&] (int start, int length) {
         copyToDoubleBuffer (buffer, start, length, doubleBuffer);
         processDouble (doubleBuffer);
         copyFromDoubleBuffer (doubleBuffer, buffer, start, buffer.getNumChannels(), length);
-    }
+    });
 }
 
 void PluginProcessor::copyToDoubleBuffer (const juce::AudioBuffer<float>& source, int startSample, int numSamples,
@@ -224,18 +195,7 @@ void PluginProcessor::processDouble (juce::AudioBuffer<double>& buffer)
 
     startFromRestWhenGoingOffline();
 
-    if (numSamples <= preparedBlockSize)
-    {
-        processSlice (buffer);
-        return;
-    }
-
-    for (int start = 0; start < numSamples; start += preparedBlockSize)
-    {
-        const int length = juce::jmin (preparedBlockSize, numSamples - start);
-        juce::AudioBuffer<double> slice (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, length);
-        processSlice (slice);
-    }
+    BlockSlices::forEachView (buffer, preparedBlockSize, [this] (juce::AudioBuffer<double>& slice) { processSlice (slice); });
 }
 
 void PluginProcessor::processSlice (juce::AudioBuffer<double>& buffer)
@@ -247,16 +207,16 @@ void PluginProcessor::processSlice (juce::AudioBuffer<double>& buffer)
     // NaN or infinity from upstream must not poison the filter histories, the
     // clipper states and the loudness sums for as long as the plug-in runs.
     const juce::AudioBuffer<double>* measured = &buffer;
-    if (containsNonFinite (buffer, ins, numSamples))
+    if (NonFiniteSamples::anyIn (buffer, ins, numSamples))
     {
         if (bypassed)
         {
-            replaceNonFinite (buffer, cleanInput, juce::jmin (ins, cleanInput.getNumChannels()), numSamples);
+            NonFiniteSamples::replaceWithSilence (buffer, cleanInput, juce::jmin (ins, cleanInput.getNumChannels()), numSamples);
             measured = &cleanInput;
         }
         else
         {
-            replaceNonFinite (buffer, buffer, ins, numSamples);
+            NonFiniteSamples::replaceWithSilence (buffer, buffer, ins, numSamples);
         }
     }
 
@@ -270,8 +230,7 @@ void PluginProcessor::processSlice (juce::AudioBuffer<double>& buffer)
 
     meteringEngine.processInputBlock (*measured, numSamples);
 
-    clipperEngine.setParameters (finiteOr (driveValue.load(), 0.0f),
-                                 static_cast<int> (std::lroundf (finiteOr (flavorValue.load(), 1.0f))));
+    clipperEngine.setParameters (finiteOr (driveValue.load(), 0.0f), FlavourIndex::fromValue (flavorValue.load()));
 
     // Bypassed audio comes out as late as processed audio does; processed
     // blocks only feed the delay, so either switch continues one timeline.
@@ -332,12 +291,8 @@ void PluginProcessor::resumeProcessedPath()
 {
     auto& history = recentInput.inOrder();
     clipperEngine.reset();
-    for (int start = 0; start < history.getNumSamples(); start += preparedBlockSize)
-    {
-        const int length = juce::jmin (preparedBlockSize, history.getNumSamples() - start);
-        juce::AudioBuffer<double> slice (history.getArrayOfWritePointers(), history.getNumChannels(), start, length);
-        runClipChain (slice, length);
-    }
+    BlockSlices::forEachView (history, preparedBlockSize,
+                              [this] (juce::AudioBuffer<double>& slice) { runClipChain (slice, slice.getNumSamples()); });
 
     // The clipper starts the first processed block from rest, as after any reset.
     clipperEngine.reset();
@@ -397,7 +352,7 @@ void PluginProcessor::restartNonFiniteChannels (juce::AudioBuffer<double>& buffe
             continue;
 
         const bool stateFinite = index >= states.size() || isFinite (states[index]);
-        if (stateFinite && ! channelHasNonFinite (buffer.getReadPointer (channel), numSamples))
+        if (stateFinite && ! NonFiniteSamples::anyIn (buffer.getReadPointer (channel), numSamples))
             continue;
 
         buffer.clear (channel, 0, numSamples);
@@ -410,26 +365,14 @@ void PluginProcessor::restartNonFiniteChannels (juce::AudioBuffer<double>& buffe
 void PluginProcessor::applyCeiling (juce::AudioBuffer<double>& buffer, int numSamples, int numChannels)
 {
     // Only the main channels are clamped; every LFE channel keeps its dry level.
-    const double ceiling = clipperEngine.getCeiling();
     for (const int channel : channelMap.mainChannels)
-    {
-        if (channel >= numChannels)
-            continue;
-        auto* samples = buffer.getWritePointer (channel);
-        for (int i = 0; i < numSamples; ++i)
-            samples[i] = samples[i] < -ceiling ? -ceiling : std::min (ceiling, samples[i]);
-    }
+        if (channel < numChannels)
+            OutputLevel::clampToCeiling (buffer.getWritePointer (channel), numSamples, clipperEngine.getCeiling());
 }
 
 void PluginProcessor::applyTrim (juce::AudioBuffer<double>& buffer, int numSamples, int numChannels)
 {
-    const float trimDb = -finiteOr (trimValue.load(), 0.0f);
-    const float gain = trimDb <= -100.0f ? 0.0f : Decibels::toGain (trimDb);
-    if (std::abs (gain - 1.0f) <= 1.0e-6f || buffer.hasBeenCleared())
-        return;
-
-    for (int channel = 0; channel < numChannels; ++channel)
-        juce::FloatVectorOperations::multiply (buffer.getWritePointer (channel), static_cast<double> (gain), numSamples);
+    OutputLevel::applyTrim (buffer, numChannels, numSamples, finiteOr (trimValue.load(), 0.0f));
 }
 
 void PluginProcessor::updateMeterSnapshot (const juce::AudioBuffer<double>& buffer, int numSamples)

@@ -87,48 +87,59 @@ public:
     MeterSnapshot getMeterSnapshot() const noexcept { return meteringEngine.readSnapshot(); }
 
     //==========================================================================
+    // What the editor, the preset browser and the render tool reach. The
+    // members are declared in construction order across both sections: the
+    // parameter state is built from the atomics and fills parameterIds.
     PresetStore presetStore;
     int redDotPending = 0;
     juce::String wrapperTypeName;
+    std::atomic<float> trimValue { 0.0f }; // dB of attenuation, shown by the readouts
 
+private:
     std::atomic<float> driveValue { 0.0f };
     std::atomic<float> flavorValue { 1.0f };
-    std::atomic<float> trimValue { 0.0f };
     std::atomic<float> bypassValue { 0.0f };
     std::atomic<float> matchValue { 0.0f };
 
     bool signalActive = false;
     juce::Array<juce::String> parameterIds;
 
+public:
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState valueTreeState;
     ABStateSlots abStateSlots;
 
     int hostDisplayUpdatePending = 0;
 
-    juce::AudioBuffer<double> doubleBuffer;
-    Oversampler oversampler;
-    ClipperEngine clipperEngine;
     MeteringEngine meteringEngine;
-    DryDelayLine dryDelayLine;
-    MultichannelDelay bypassDelayLine; // every input channel by the latency, fed on every block
-    MultichannelDelay recentInput; // the latest input, for resumeProcessedPath
-    bool wasBypassed = false;
 
-    // Written only by prepareToPlay; the flags are read by the editor.
+    // Written only by prepareToPlay; the flags are read by the editor, the
+    // map and the loudness groups by the render tool's whole-file meter.
     ChannelMap channelMap;
-    int lfeChannelIndex = -1;
     std::atomic<bool> hasLfe { false };
     std::atomic<bool> isSurroundLayout { false };
     std::atomic<bool> hasHeightChannels { false };
     std::vector<int> loudnessGroups;
     std::vector<double> loudnessWeights;
 
-    // Audio thread's copy of the last snapshot; other threads use getMeterSnapshot.
-    MeterSnapshot meterSnapshot;
     std::atomic<bool> meterResetRequested { false };
 
 private:
+    // Tests observe what no public call shows through this seam.
+    friend struct ProcessorTestAccess;
+
+    juce::AudioBuffer<double> doubleBuffer;
+    Oversampler oversampler;
+    ClipperEngine clipperEngine;
+    DryDelayLine dryDelayLine;
+    MultichannelDelay bypassDelayLine; // every input channel by the latency, fed on every block
+    MultichannelDelay recentInput; // the latest input, for resumeProcessedPath
+    bool wasBypassed = false;
+    int lfeChannelIndex = -1;
+
+    // Audio thread's copy of the last snapshot; other threads use getMeterSnapshot.
+    MeterSnapshot meterSnapshot;
+
     juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
     void addFloatParameter (juce::AudioProcessorValueTreeState::ParameterLayout& layout,
                             const juce::String& id, const juce::String& name,

@@ -3,6 +3,7 @@
 #include "processor/ABStateSlots.h"
 #include "processor/PluginProcessor.h"
 #include "support/ProcessorParameters.h"
+#include "support/ProcessorTestAccess.h"
 
 namespace
 {
@@ -47,7 +48,7 @@ TEST_F (ABStateSlotsTest, FirstSwitchKeepsTheSoundAndFillsBoth)
 
     EXPECT_FALSE (slots.isSlotAActive());
     EXPECT_NEAR (drive(), 6.0f, 0.01f);
-    EXPECT_NEAR (processor.driveValue.load(), 6.0f, 0.01f);
+    EXPECT_NEAR (ProcessorTestAccess::engineValues (processor).drive, 6.0f, 0.01f);
     EXPECT_FALSE (slots.slotsDiffer());
 }
 
@@ -60,7 +61,7 @@ TEST_F (ABStateSlotsTest, SwitchingExchangesParametersAndEntries)
     // A comes back whole: parameters, the engine's copies and the entries.
     EXPECT_TRUE (slots.isSlotAActive());
     EXPECT_NEAR (drive(), 6.0f, 0.01f);
-    EXPECT_NEAR (processor.driveValue.load(), 6.0f, 0.01f);
+    EXPECT_NEAR (ProcessorTestAccess::engineValues (processor).drive, 6.0f, 0.01f);
     EXPECT_FLOAT_EQ (parameterValue (processor, flavorParamId), flavourA);
     EXPECT_EQ (processor.getStateEntry (intensityKey, extraTypeName).toString(), intensityA);
     EXPECT_TRUE (slots.slotsDiffer());
@@ -68,7 +69,7 @@ TEST_F (ABStateSlotsTest, SwitchingExchangesParametersAndEntries)
     slots.selectSlotB();
     EXPECT_NEAR (drive(), 12.0f, 0.01f);
     EXPECT_FLOAT_EQ (parameterValue (processor, flavorParamId), 0.0f);
-    EXPECT_FLOAT_EQ (processor.flavorValue.load(), 0.0f);
+    EXPECT_FLOAT_EQ (ProcessorTestAccess::engineValues (processor).flavor, 0.0f);
     EXPECT_DOUBLE_EQ (static_cast<double> (processor.getStateEntry (intensityKey, extraTypeName)), 0.2);
 }
 

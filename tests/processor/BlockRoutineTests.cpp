@@ -3,6 +3,7 @@
 #include "processor/PluginProcessor.h"
 #include "support/HostBlocks.h"
 #include "support/ProcessorParameters.h"
+#include "support/ProcessorTestAccess.h"
 
 #include <cmath>
 #include <limits>
@@ -290,7 +291,7 @@ TEST (BlockRoutine, FiveOneAtFullDriveClampsMainsAndDelaysTheLfe)
         const auto output = renderInHostBlocks (processor, input, 512);
 
         const double trimGain = static_cast<double> (std::pow (10.0f, -trimDb * 0.05f));
-        const double ceiling = processor.clipperEngine.getCeiling() * (trimDb == 0.0f ? 1.0 : trimGain);
+        const double ceiling = ClipperEngine::flavourCeilings[ClipperEngine::modern] * (trimDb == 0.0f ? 1.0 : trimGain);
         for (const int channel : { 0, 1, 2, 4, 5 })
         {
             double peak = 0.0;
@@ -363,7 +364,7 @@ TEST (BlockRoutine, LongHostBlocksAreSlicedWithIdenticalResults)
     juce::AudioBuffer<float> whole;
     whole.makeCopyOf (input);
     floatLong.processBlock (whole, midi);
-    EXPECT_LE (floatLong.doubleBuffer.getNumSamples(), 256);
+    EXPECT_LE (ProcessorTestAccess::workBufferLength (floatLong), 256);
     for (int i = 0; i < whole.getNumSamples(); ++i)
         ASSERT_NEAR (whole.getSample (0, i), fromShort.getSample (0, i), 1.0e-5) << i;
 }
@@ -424,14 +425,14 @@ TEST (BlockRoutine, SignalActivityAndResetRequestsRestartTheReadouts)
     // Stopped and silent: inactive, nothing restarts yet.
     playHead.playing = false;
     renderInHostBlocks (processor, silent, 512);
-    EXPECT_FALSE (processor.signalActive);
+    EXPECT_FALSE (ProcessorTestAccess::signalActive (processor));
     EXPECT_TRUE (processor.meteringEngine.hasGatedBlock());
 
     // The first audible block restarts the accumulating readouts once.
     juce::AudioBuffer<double> oneLoudBlock (2, 512);
     oneLoudBlock.makeCopyOf (drivenNoise (2, 512, 19));
     renderInHostBlocks (processor, oneLoudBlock, 512);
-    EXPECT_TRUE (processor.signalActive);
+    EXPECT_TRUE (ProcessorTestAccess::signalActive (processor));
     EXPECT_FALSE (processor.meteringEngine.hasGatedBlock());
     renderInHostBlocks (processor, loud, 512);
     EXPECT_TRUE (processor.meteringEngine.hasGatedBlock()) << "later active blocks do not restart them";
@@ -449,7 +450,7 @@ TEST (BlockRoutine, SignalActivityAndResetRequestsRestartTheReadouts)
     // Without a position every block counts as active.
     playHead.hasPosition = false;
     renderInHostBlocks (processor, silent, 512);
-    EXPECT_TRUE (processor.signalActive);
+    EXPECT_TRUE (ProcessorTestAccess::signalActive (processor));
     processor.setPlayHead (nullptr);
 }
 
@@ -467,7 +468,7 @@ TEST (BlockRoutine, EmptyBlocksAndUnpreparedProcessorsChangeNothing)
     processor.processBlock (empty, midi);
     juce::AudioBuffer<float> emptyFloat (2, 0);
     processor.processBlock (emptyFloat, midi);
-    EXPECT_FALSE (processor.signalActive);
+    EXPECT_FALSE (ProcessorTestAccess::signalActive (processor));
 }
 
 // Should NaN ever reach a channel's clipper state, that channel is silent for
@@ -489,7 +490,7 @@ TEST (BlockRoutine, PoisonedChannelStartsAgainCleanAndTheOthersRunOn)
     renderInHostBlocks (tested, first, 256);
     renderInHostBlocks (reference, first, 256);
 
-    auto& poisoned = tested.clipperEngine.getChannelStates()[0];
+    auto& poisoned = ProcessorTestAccess::clipperStates (tested)[0];
     poisoned.gainDb = std::numeric_limits<double>::quiet_NaN();
     poisoned.envelope = std::numeric_limits<double>::quiet_NaN();
     poisoned.vintageHistory.y1 = std::numeric_limits<double>::quiet_NaN();

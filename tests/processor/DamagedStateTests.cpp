@@ -79,8 +79,11 @@ protected:
     static void expectSafeAndClean (PluginProcessor& tested, PluginProcessor& reference)
     {
         EXPECT_EQ (StateChecks::parameterProblems (tested), "");
-        for (const auto& id : tested.parameterIds)
+        for (auto* parameter : tested.getParameters())
+        {
+            const auto id = dynamic_cast<juce::RangedAudioParameter&> (*parameter).getParameterID();
             EXPECT_EQ (parameterValue (tested, id), parameterValue (reference, id)) << id;
+        }
 
         for (auto* processor : { &tested, &reference })
             processor->prepareToPlay (48000.0, 64);

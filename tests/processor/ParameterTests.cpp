@@ -2,6 +2,7 @@
 
 #include "processor/PluginProcessor.h"
 #include "support/ProcessorParameters.h"
+#include "support/ProcessorTestAccess.h"
 
 #include <cmath>
 #include <limits>
@@ -43,14 +44,17 @@ TEST (Parameters, LayoutOrderNamesAndDefaults)
         auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameters[index]);
         ASSERT_NE (ranged, nullptr);
         EXPECT_EQ (ranged->getName (64), names[index]);
-        EXPECT_EQ (ranged->getParameterID(), processor.parameterIds[index]);
         EXPECT_FLOAT_EQ (ranged->convertFrom0to1 (ranged->getDefaultValue()), defaults[index]) << names[index];
         EXPECT_TRUE (ranged->isAutomatable());
     }
 
-    const juce::Array<juce::String> ids { "qv_k48_drive_s", "qv_k48_flavor_s", "qv_k48_trim_s",
-                                          "qv_k48_bypass_btn", "qv_k48_match_btn" };
-    EXPECT_EQ (processor.parameterIds, ids);
+    const juce::StringArray ids { "qv_k48_drive_s", "qv_k48_flavor_s", "qv_k48_trim_s", "qv_k48_bypass_btn",
+                                  "qv_k48_match_btn" };
+    juce::StringArray created;
+    for (auto* parameter : parameters)
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            created.add (ranged->getParameterID());
+    EXPECT_EQ (created, ids);
 }
 
 TEST (Parameters, RangesAndSkew)
@@ -159,23 +163,23 @@ TEST (Parameters, ChangesReachTheAtomicsAndUnknownIdsAreIgnored)
 
     processor.parameterChanged ("qv_k48_unknown", 5.0f);
     processor.parameterChanged ("QV_K48_DRIVE_S", 5.0f);
-    EXPECT_EQ (processor.driveValue.load(), 0.0f);
-    EXPECT_EQ (processor.flavorValue.load(), 1.0f);
-    EXPECT_EQ (processor.trimValue.load(), 0.0f);
-    EXPECT_EQ (processor.bypassValue.load(), 0.0f);
-    EXPECT_EQ (processor.matchValue.load(), 0.0f);
+    EXPECT_EQ (ProcessorTestAccess::engineValues (processor).drive, 0.0f);
+    EXPECT_EQ (ProcessorTestAccess::engineValues (processor).flavor, 1.0f);
+    EXPECT_EQ (ProcessorTestAccess::engineValues (processor).trim, 0.0f);
+    EXPECT_EQ (ProcessorTestAccess::engineValues (processor).bypass, 0.0f);
+    EXPECT_EQ (ProcessorTestAccess::engineValues (processor).match, 0.0f);
 
     setParameter (processor, driveParamId, 7.5f);
-    EXPECT_FLOAT_EQ (processor.driveValue.load(), 7.5f);
+    EXPECT_FLOAT_EQ (ProcessorTestAccess::engineValues (processor).drive, 7.5f);
 
     setParameter (processor, flavorParamId, 2.0f);
-    EXPECT_FLOAT_EQ (processor.flavorValue.load(), 2.0f);
+    EXPECT_FLOAT_EQ (ProcessorTestAccess::engineValues (processor).flavor, 2.0f);
 
     setParameter (processor, trimParamId, 3.0f);
-    EXPECT_FLOAT_EQ (processor.trimValue.load(), 3.0f);
+    EXPECT_FLOAT_EQ (ProcessorTestAccess::engineValues (processor).trim, 3.0f);
 
     setParameter (processor, bypassParamId, 1.0f);
-    EXPECT_FLOAT_EQ (processor.bypassValue.load(), 1.0f);
+    EXPECT_FLOAT_EQ (ProcessorTestAccess::engineValues (processor).bypass, 1.0f);
 }
 
 TEST (Parameters, HostBypassIsTheBypassParameter)
@@ -196,9 +200,10 @@ TEST (Parameters, NonFiniteValuesFromAHostAreIgnored)
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
 
-    for (int index = 0; index < processor.parameterIds.size(); ++index)
+    const juce::String ids[] = { driveParamId, flavorParamId, trimParamId, bypassParamId, matchParamId };
+    for (int index = 0; index < 5; ++index)
     {
-        const auto& id = processor.parameterIds[index];
+        const auto& id = ids[index];
         SCOPED_TRACE (id);
         auto& p = parameter (processor, id);
         p.setValueNotifyingHost (p.convertTo0to1 (plainValues[index]));
@@ -222,15 +227,15 @@ TEST (Parameters, NonFiniteValuesFromAHostAreIgnored)
         EXPECT_EQ (parameter (processor, driveParamId).getValueForText ("nan"), parameter (processor, driveParamId).getValue());
 
         processor.parameterChanged (id, nan);
-        EXPECT_FALSE (std::isnan (processor.driveValue.load() + processor.flavorValue.load() + processor.trimValue.load()
-                                  + processor.bypassValue.load() + processor.matchValue.load()));
+        EXPECT_FALSE (std::isnan (ProcessorTestAccess::engineValues (processor).drive + ProcessorTestAccess::engineValues (processor).flavor + ProcessorTestAccess::engineValues (processor).trim
+                                  + ProcessorTestAccess::engineValues (processor).bypass + ProcessorTestAccess::engineValues (processor).match));
     }
 
     auto& drive = parameter (processor, driveParamId);
     drive.setValueNotifyingHost (1.5f);
     EXPECT_EQ (drive.getValue(), 1.0f);
-    EXPECT_FLOAT_EQ (processor.driveValue.load(), 18.0f);
+    EXPECT_FLOAT_EQ (ProcessorTestAccess::engineValues (processor).drive, 18.0f);
     drive.setValueNotifyingHost (-0.5f);
     EXPECT_EQ (drive.getValue(), 0.0f);
-    EXPECT_FLOAT_EQ (processor.driveValue.load(), 0.0f);
+    EXPECT_FLOAT_EQ (ProcessorTestAccess::engineValues (processor).drive, 0.0f);
 }

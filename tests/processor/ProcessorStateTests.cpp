@@ -2,6 +2,7 @@
 
 #include "processor/PluginProcessor.h"
 #include "support/ProcessorParameters.h"
+#include "support/ProcessorTestAccess.h"
 #include "support/StateFiles.h"
 
 using StateFiles::loadState;
@@ -45,8 +46,8 @@ TEST (ProcessorState, SaveThenLoadRoundTripsParametersAndEntries)
     EXPECT_FLOAT_EQ (parameterValue (target, flavorParamId), 2.0f);
     EXPECT_NEAR (parameterValue (target, trimParamId), 4.2f, 1.0e-4f);
     EXPECT_FLOAT_EQ (parameterValue (target, bypassParamId), 1.0f);
-    EXPECT_NEAR (target.driveValue.load(), 9.5f, 1.0e-4f);
-    EXPECT_FLOAT_EQ (target.bypassValue.load(), 1.0f);
+    EXPECT_NEAR (ProcessorTestAccess::engineValues (target).drive, 9.5f, 1.0e-4f);
+    EXPECT_FLOAT_EQ (ProcessorTestAccess::engineValues (target).bypass, 1.0f);
 
     // After a save and a load every entry comes back as text.
     EXPECT_TRUE (target.getStateEntry (windowWidthKey, extraTypeName).isString());
@@ -85,7 +86,7 @@ TEST (ProcessorState, UnreadableBytesChangeNothing)
     processor.setStateInformation (nullptr, 0);
     processor.setStateInformation (good.getData(), -5);
     EXPECT_EQ (stateXml (processor), before);
-    EXPECT_NEAR (processor.driveValue.load(), 3.0f, 1.0e-4f);
+    EXPECT_NEAR (ProcessorTestAccess::engineValues (processor).drive, 3.0f, 1.0e-4f);
 }
 
 TEST (ProcessorState, ABSlotsAreNeverSavedAndDroppedOnLoad)
@@ -105,7 +106,7 @@ TEST (ProcessorState, ABSlotsAreNeverSavedAndDroppedOnLoad)
     const auto state = loaded.valueTreeState.copyState();
     ASSERT_TRUE (state.getChildWithName ("ABSlots").isValid()) << "only the first one is dropped";
     EXPECT_EQ (state.getChildWithName ("ABSlots").getProperty ("a").toString(), "2");
-    EXPECT_NEAR (loaded.driveValue.load(), 4.0f, 1.0e-4f);
+    EXPECT_NEAR (ProcessorTestAccess::engineValues (loaded).drive, 4.0f, 1.0e-4f);
 }
 
 TEST (ProcessorState, EntryCaseRulesAndDuplicates)

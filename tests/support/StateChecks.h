@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "presets/PresetReader.h"
+#include "support/ProcessorTestAccess.h"
 #include "processor/PluginProcessor.h"
 #include "processor/StateBytesValidator.h"
 
@@ -51,10 +52,10 @@ inline juce::String parameterProblems (PluginProcessor& processor)
             problems << ranged->getParameterID() << " value " << engine << " (" << plain << "); ";
     }
 
-    for (const auto* value : { &processor.driveValue, &processor.flavorValue, &processor.trimValue,
-                               &processor.bypassValue, &processor.matchValue })
-        if (! std::isfinite (value->load()))
-            problems << "engine value " << value->load() << "; ";
+    const auto values = ProcessorTestAccess::engineValues (processor);
+    for (const float value : { values.drive, values.flavor, values.trim, values.bypass, values.match })
+        if (! std::isfinite (value))
+            problems << "engine value " << value << "; ";
     return problems;
 }
 
