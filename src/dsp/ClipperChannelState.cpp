@@ -18,4 +18,5 @@ void ClipperChannelState::reset (int windowLength)
     sampleCounter = 0;
     vintageHistory = {};
     sharpHistory = {};
+    gainMemo = {};
 }

@@ -23,6 +23,15 @@ struct ClipperChannelState
     BiquadHistory vintageHistory; // VINTAGE output filter
     BiquadHistory sharpHistory; // SHARP input filter
 
+    // The linear gains last computed and the dB values they belong to: the
+    // follower's gain changes only on its updates and the transient term
+    // often holds its cap, so a gain is recomputed only when its dB moved.
+    struct GainMemo
+    {
+        double gainDb = 0.0, followerGain = 1.0, transientDb = 0.0, transientGain = 1.0;
+    };
+    GainMemo gainMemo;
+
     // Zeroes every field; the window becomes windowLength zeros and keeps its
     // allocation when that is large enough.
     void reset (int windowLength);

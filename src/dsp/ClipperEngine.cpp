@@ -102,7 +102,6 @@ void ClipperEngine::prepare (double oversampledRate, int /*blockSize*/, int chan
         wideKernels = avx2ClipperKernels();
 
     channelStates.assign (static_cast<size_t> (numChannels), ClipperChannelState {});
-    gainMemos.assign (static_cast<size_t> (numChannels), GainMemo {});
     for (auto& state : channelStates)
         state.window.reserve (static_cast<size_t> (longestWindow));
     statistics.clippedPerChannel.reserve (static_cast<size_t> (numChannels));
@@ -185,22 +184,35 @@ void ClipperEngine::resetStatistics (int blockLength)
     statistics.clippedPerChannel.assign (channelStates.size(), 0);
 }
 
-void ClipperEngine::processBlock (juce::AudioBuffer<double>& buffer8x, int skipChannel, int numSamples)
+template <typename ChannelOfState>
+void ClipperEngine::processListed (juce::AudioBuffer<double>& buffer8x, size_t count, int numSamples, ChannelOfState channelOf)
 {
     const int length = std::max (std::min (numSamples, buffer8x.getNumSamples()), 0);
     resetStatistics (length);
 
-    size_t stateIndex = 0;
-    for (int channel = 0; channel < buffer8x.getNumChannels(); ++channel)
+    count = std::min (count, channelStates.size());
+    for (size_t index = 0; index < count; ++index)
     {
-        if (channel == skipChannel)
-            continue;
-        if (stateIndex >= channelStates.size())
-            break;
-
-        processChannel (buffer8x.getWritePointer (channel), length, channelStates[stateIndex], static_cast<int> (stateIndex));
-        ++stateIndex;
+        const int channel = channelOf (index);
+        if (channel >= 0 && channel < buffer8x.getNumChannels())
+            processChannel (buffer8x.getWritePointer (channel), length, channelStates[index], static_cast<int> (index));
     }
+}
+
+void ClipperEngine::processChannels (juce::AudioBuffer<double>& buffer8x, const std::vector<int>& channels, int numSamples)
+{
+    processListed (buffer8x, channels.size(), numSamples, [&channels] (size_t index) { return channels[index]; });
+}
+
+void ClipperEngine::processBlock (juce::AudioBuffer<double>& buffer8x, int skipChannel, int numSamples)
+{
+    const int channels = buffer8x.getNumChannels();
+    const bool skips = skipChannel >= 0 && skipChannel < channels;
+    processListed (buffer8x, static_cast<size_t> (std::max (channels - (skips ? 1 : 0), 0)), numSamples,
+                   [skips, skipChannel] (size_t index) {
+                       const int channel = static_cast<int> (index);
+                       return skips && channel >= skipChannel ? channel + 1 : channel;
+                   });
 }
 
 void ClipperEngine::processChannel (double* samples, int numSamples, ClipperChannelState& state, int channelIndex)
@@ -241,17 +253,12 @@ void ClipperEngine::processChannelFor (double* samples, int numSamples, ClipperC
     BiquadHistory sharpHistory = state.sharpHistory;
     double* const window = state.window.data();
 
-    // The follower's gain changes only on its updates, so its linear value
-    // is kept rather than recomputed every sample (and across blocks, while
-    // the state still holds the value it was computed for).
-    GainMemo* const memo = channelIndex >= 0 && static_cast<size_t> (channelIndex) < gainMemos.size()
-        ? &gainMemos[static_cast<size_t> (channelIndex)]
-        : nullptr;
-    double followerGain = memo != nullptr && memo->gainDb == gainDb ? memo->followerGain : dbToGainNegated (gainDb);
-    // The transient term often holds its 3 dB cap for a while.
+    // Linear gains carried across blocks while the state still holds the dB
+    // values they were computed for.
+    const auto& memo = state.gainMemo;
+    double followerGain = memo.gainDb == gainDb ? memo.followerGain : dbToGainNegated (gainDb);
     double cachedTransientDb = transientDb;
-    double transientGain = memo != nullptr && memo->transientDb == transientDb ? memo->transientGain
-                                                                               : dbToGainNegated (transientDb);
+    double transientGain = memo.transientDb == transientDb ? memo.transientGain : dbToGainNegated (transientDb);
 
     double inputPeak = 0.0;
     double outputPeak = 0.0;
@@ -422,8 +429,7 @@ void ClipperEngine::processChannelFor (double* samples, int numSamples, ClipperC
         }
     }
 
-    if (memo != nullptr)
-        *memo = { gainDb, followerGain, cachedTransientDb, transientGain };
+    state.gainMemo = { gainDb, followerGain, cachedTransientDb, transientGain };
 
     state.gainDb = gainDb;
     state.gainVelocity = velocity;

@@ -63,8 +63,12 @@ public:
     void reset();
     void resetStatistics (int blockLength);
 
-    // Clips every channel of buffer8x but skipChannel in place, one channel
-    // state each in order, after resetting the statistics.
+    // Clips the listed channels of buffer8x in place, the i-th with the i-th
+    // channel state, after resetting the statistics; a listed channel the
+    // buffer lacks is left out and its state waits.
+    void processChannels (juce::AudioBuffer<double>& buffer8x, const std::vector<int>& channels, int numSamples);
+
+    // The same for every channel but skipChannel, in order.
     void processBlock (juce::AudioBuffer<double>& buffer8x, int skipChannel, int numSamples);
 
     void processChannel (double* samples, int numSamples, ClipperChannelState& state, int channelIndex);
@@ -130,13 +134,9 @@ private:
     KernelChoice::Level level = KernelChoice::Level::plain;
     ClipperKernels wideKernels {};
 
-    // Per channel state index: the linear gains last computed and the dB
-    // values they belong to (used only while the state still holds them).
-    struct GainMemo
-    {
-        double gainDb = 0.0, followerGain = 1.0, transientDb = 0.0, transientGain = 1.0;
-    };
-    std::vector<GainMemo> gainMemos;
+    // Clips `count` channels, state i on the channel channelOf (i).
+    template <typename ChannelOfState>
+    void processListed (juce::AudioBuffer<double>& buffer8x, size_t count, int numSamples, ChannelOfState channelOf);
 
     template <int flavourIndex>
     void processChannelFor (double* samples, int numSamples, ClipperChannelState& state, int channelIndex);

@@ -315,27 +315,12 @@ void PluginProcessor::runClipChain (juce::AudioBuffer<double>& buffer, int numSa
 {
     dryDelayLine.capture (buffer, channelMap.lfeChannels, numSamples);
     oversampler.processUp (buffer, numSamples);
-    clipMainChannels (oversampler.getOversampledBuffer(), Oversampler::factor * numSamples);
+    // One clipper state per main channel, in channel order; every LFE-type
+    // channel is left out (a layout may carry LFE and LFE2).
+    clipperEngine.processChannels (oversampler.getOversampledBuffer(), channelMap.mainChannels,
+                                   Oversampler::factor * numSamples);
     oversampler.processDown (buffer, numSamples);
     dryDelayLine.process (buffer, channelMap.lfeChannels, numSamples);
-}
-
-void PluginProcessor::clipMainChannels (juce::AudioBuffer<double>& buffer8x, int numSamples)
-{
-    // One clipper state per main channel, in channel order. Every LFE-type
-    // channel is skipped (a layout may carry LFE and LFE2), so no main channel
-    // is ever left without a state.
-    const int length = juce::jmax (juce::jmin (numSamples, buffer8x.getNumSamples()), 0);
-    clipperEngine.resetStatistics (length);
-
-    auto& states = clipperEngine.getChannelStates();
-    const auto count = juce::jmin (channelMap.mainChannels.size(), states.size());
-    for (size_t index = 0; index < count; ++index)
-    {
-        const int channel = channelMap.mainChannels[index];
-        if (channel < buffer8x.getNumChannels())
-            clipperEngine.processChannel (buffer8x.getWritePointer (channel), length, states[index], static_cast<int> (index));
-    }
 }
 
 void PluginProcessor::restartNonFiniteChannels (juce::AudioBuffer<double>& buffer, int numSamples, int numChannels)

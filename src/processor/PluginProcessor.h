@@ -167,7 +167,6 @@ private:
     void processSlice (juce::AudioBuffer<double>& buffer);
     bool isSignalActive (const juce::AudioBuffer<double>& buffer, int numSamples) const;
     void runClipChain (juce::AudioBuffer<double>& buffer, int numSamples);
-    void clipMainChannels (juce::AudioBuffer<double>& buffer8x, int numSamples);
     void restartNonFiniteChannels (juce::AudioBuffer<double>& buffer, int numSamples, int numChannels);
     void applyCeiling (juce::AudioBuffer<double>& buffer, int numSamples, int numChannels);
     void applyTrim (juce::AudioBuffer<double>& buffer, int numSamples, int numChannels);
