@@ -1,7 +1,6 @@
 #include "dsp/ClipperEngine.h"
 
 #include "dsp/Decibels.h"
-#include "dsp/FlavourIndex.h"
 
 #include <algorithm>
 #include <cmath>

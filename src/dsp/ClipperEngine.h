@@ -9,6 +9,7 @@
 #include "dsp/Biquad.h"
 #include "dsp/ClipStatistics.h"
 #include "dsp/ClipperChannelState.h"
+#include "dsp/FlavourIndex.h"
 #include "dsp/simd/ClipperKernels.h"
 #include "dsp/simd/KernelChoice.h"
 
@@ -21,9 +22,9 @@ class ClipperEngine
 public:
     enum Flavour
     {
-        vintage = 0,
-        modern = 1,
-        sharp = 2
+        vintage = FlavourIndex::vintage,
+        modern = FlavourIndex::modern,
+        sharp = FlavourIndex::sharp
     };
 
     struct FlavourSettings
