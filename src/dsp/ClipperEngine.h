@@ -82,24 +82,10 @@ public:
     double getSampleRate() const noexcept { return sampleRate; }
     int getNumChannels() const noexcept { return numChannels; }
     int getFlavour() const noexcept { return flavour; }
-    double getDriveGain() const noexcept { return driveGain; }
     double getCeiling() const noexcept { return ceiling; }
-
-    double getFollowW2() const noexcept { return followW2; }
-    double getFollowDamping() const noexcept { return followDamping; }
-    double getTargetWeight() const noexcept { return targetWeight; }
-    double getEnvAttack() const noexcept { return envAttack; }
-    double getEnvRelease() const noexcept { return envRelease; }
     int getWindowLength() const noexcept { return windowLength; }
-    double getTransientAmount() const noexcept { return transientAmount; }
-    double getTransientRelease() const noexcept { return transientRelease; }
-    double getControlDt() const noexcept { return controlDt; }
-    int getControlInterval() const noexcept { return controlInterval; }
-    double getFadeStep() const noexcept { return fadeStep; }
     // The curve loop chosen by the last prepare.
     KernelChoice::Level getKernelLevel() const noexcept { return level; }
-    const BiquadCoefficients& getVintageFilter() const noexcept { return vintageFilter; }
-    const BiquadCoefficients& getSharpFilter() const noexcept { return sharpFilter; }
 
     std::vector<ClipperChannelState>& getChannelStates() noexcept { return channelStates; }
     const std::vector<ClipperChannelState>& getChannelStates() const noexcept { return channelStates; }

@@ -102,10 +102,58 @@ std::vector<double> burstSignal (size_t length, double rate, unsigned seed)
 }
 
 //==============================================================================
+// The clipper's coefficients worked out from its flavour table and formulas,
+// apart from the engine, so that a coefficient the engine gets wrong shows up
+// in the comparison with the plain steps below.
+struct PlainCoefficients
+{
+    double followW2, followDamping, targetWeight, envAttack, envRelease, transientAmount, transientRelease;
+    int windowLength, controlInterval;
+    double controlDt, fadeStep;
+    BiquadCoefficients vintageFilter, sharpFilter;
+
+    // RBJ peaking equaliser.
+    static BiquadCoefficients peaking (double rate, double f0, double gainDb, double q)
+    {
+        const double w0 = juce::MathConstants<double>::twoPi * f0 / rate;
+        const double A = std::pow (10.0, gainDb / 40.0);
+        const double alpha = std::sin (w0) / (2.0 * q);
+        const double a0 = 1.0 + alpha / A;
+        return { (1.0 + alpha * A) / a0, -2.0 * std::cos (w0) / a0, (1.0 - alpha * A) / a0, -2.0 * std::cos (w0) / a0, (1.0 - alpha / A) / a0 };
+    }
+
+    PlainCoefficients (double rate, int flavour)
+    {
+        struct Row
+        {
+            double responseMs, targetWeight, transientAmount, windowMs;
+        };
+        constexpr Row rows[] = { { 160.0, 40.0, 0.3, 40.0 }, { 65.0, 60.0, 0.75, 15.0 }, { 100.0, 50.0, 0.55, 25.0 } };
+        const auto& r = rows[flavour];
+
+        const double w = juce::MathConstants<double>::twoPi / std::max (0.0001, r.responseMs * 0.001);
+        followW2 = w * w;
+        followDamping = 1.8 * w;
+        targetWeight = r.targetWeight;
+        envAttack = 1.0 - std::exp (-1.0 / (rate * 0.001));
+        envRelease = std::exp (-1.0 / (r.responseMs * 0.001 * rate));
+        windowLength = std::max (1, static_cast<int> (r.windowMs * 0.001 * rate));
+        transientAmount = r.transientAmount;
+        transientRelease = std::exp (-1.0 / (((1.0 - r.transientAmount) * 8.0 + 2.0) * 0.001 * rate));
+        controlInterval = std::max (static_cast<int> (rate / 1000.0), 1);
+        controlDt = controlInterval / rate;
+        fadeStep = 1.0 / std::max (static_cast<int> (rate * 0.002), 1);
+        vintageFilter = peaking (rate, 18000.0, 0.5, 0.7);
+        sharpFilter = peaking (rate, 4678.5, 1.0, 1.2);
+    }
+};
+
+//==============================================================================
 // The clipper exactly as its steps read, one sample at a time.
 struct PlainClipper
 {
-    const ClipperEngine& c; // coefficients only
+    double rate;
+    PlainCoefficients c;
     int flavour;
     double drive;
 
@@ -118,9 +166,9 @@ struct PlainClipper
     double inputPeak = 0, outputPeak = 0;
     int64_t clipped = 0;
 
-    PlainClipper (const ClipperEngine& engine, int f, double driveDb)
-        : c (engine), flavour (f), drive (std::pow (10.0, driveDb / 20.0)),
-          window (static_cast<size_t> (engine.getWindowLength()), 0.0) {}
+    PlainClipper (double sampleRate, int f, double driveDb)
+        : rate (sampleRate), c (sampleRate, f), flavour (f), drive (std::pow (10.0, driveDb / 20.0)),
+          window (static_cast<size_t> (c.windowLength), 0.0) {}
 
     static double shape (double y, int flavour)
     {
@@ -166,11 +214,11 @@ struct PlainClipper
         if (active)
         {
             if (fade < 1)
-                fade = std::min (1.0, fade + c.getFadeStep());
+                fade = std::min (1.0, fade + c.fadeStep);
         }
         else if (fade > 0)
         {
-            fade -= c.getFadeStep();
+            fade -= c.fadeStep;
             if (fade <= 0)
             {
                 fade = g = v = transient = envelope = 0;
@@ -183,12 +231,12 @@ struct PlainClipper
         if (run)
         {
             if (a > envelope)
-                envelope += (a - envelope) * c.getEnvAttack();
+                envelope += (a - envelope) * c.envAttack;
             else
-                envelope *= c.getEnvRelease();
+                envelope *= c.envRelease;
             const double envDb = 20 * std::log10 (std::max (envelope, 1e-12));
 
-            const int length = c.getWindowLength();
+            const int length = c.windowLength;
             window[static_cast<size_t> (index)] = a;
             index = (index + 1) % length;
             count += 1;
@@ -202,18 +250,18 @@ struct PlainClipper
             }
 
             double t = 0;
-            if (a > 0.353975 && (a - previous) * c.getSampleRate() > 0)
-                t = std::min (3.0, std::max (0.0, 20 * std::log10 (std::max (a, 1e-9) / std::max (previous, 1e-9)) * 1000 - 1) * c.getTransientAmount() * 0.05);
+            if (a > 0.353975 && (a - previous) * rate > 0)
+                t = std::min (3.0, std::max (0.0, 20 * std::log10 (std::max (a, 1e-9) / std::max (previous, 1e-9)) * 1000 - 1) * c.transientAmount * 0.05);
             if (! (t > transient))
-                t = t + (transient - t) * c.getTransientRelease();
+                t = t + (transient - t) * c.transientRelease;
             transient = t;
 
-            if (counter % c.getControlInterval() == 0 && envDb > -40)
+            if (counter % c.controlInterval == 0 && envDb > -40)
             {
                 const double target = std::max (envDb, 0.0) + boost;
-                const double acceleration = (t - g) * c.getFollowW2() - c.getFollowDamping() * v + (target - g) * c.getTargetWeight();
-                v = v + acceleration * c.getControlDt();
-                g = g + v * c.getControlDt();
+                const double acceleration = (t - g) * c.followW2 - c.followDamping * v + (target - g) * c.targetWeight;
+                v = v + acceleration * c.controlDt;
+                g = g + v * c.controlDt;
                 if (g < 0)
                 {
                     g = 0;
@@ -226,7 +274,7 @@ struct PlainClipper
         const double G = std::pow (10.0, -g / 20) * std::pow (10.0, -transient / 20);
         double y = ((G - 1) * fade + 1) * x;
         if (flavour == 2)
-            y = biquad (c.getSharpFilter(), sharpHistory, y);
+            y = biquad (c.sharpFilter, sharpHistory, y);
 
         const double m = std::abs (y);
         inputPeak = std::max (inputPeak, m);
@@ -235,7 +283,7 @@ struct PlainClipper
 
         double z = shape (y, flavour);
         if (flavour == 0)
-            z = biquad (c.getVintageFilter(), vintageHistory, z);
+            z = biquad (c.vintageFilter, vintageHistory, z);
         const double out = z < -ceiling ? -ceiling : std::min (ceiling, z);
         outputPeak = std::max (outputPeak, std::abs (out));
         counter += 1;
@@ -252,26 +300,42 @@ TEST (ClipperEngine, ConstructorDefaults)
     EXPECT_EQ (engine.getSampleRate(), 384000.0);
     EXPECT_EQ (engine.getNumChannels(), 0);
     EXPECT_EQ (engine.getFlavour(), 1);
-    EXPECT_EQ (engine.getDriveGain(), 1.0);
     EXPECT_EQ (engine.getCeiling(), 0.97724);
     EXPECT_EQ (engine.getWindowLength(), 1);
-    EXPECT_EQ (engine.getControlInterval(), 1);
-    EXPECT_EQ (engine.getSharpFilter().b0, 1.0);
-    EXPECT_EQ (engine.getVintageFilter().a2, 0.0);
     EXPECT_EQ (engine.statistics.ceiling, 1.0);
     EXPECT_EQ (engine.statistics.totalSamples, 0);
+
+    // Before prepare a channel is clipped at unit drive by the curve and the
+    // clamp alone: the dynamics have no coefficients yet and do nothing.
+    ClipperChannelState state;
+    std::vector<double> samples (3000);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = 1.5 * std::sin (0.003 * static_cast<double> (i));
+    auto processed = samples;
+    engine.processChannel (processed.data(), static_cast<int> (processed.size()), state, 0);
+    for (size_t i = 0; i < samples.size(); ++i)
+        ASSERT_EQ (processed[i], std::clamp (engine.shapeSample (samples[i]), -ceilings[1], ceilings[1])) << i;
+    double loud = 0.9;
+    engine.processChannel (&loud, 1, state, 0);
+    EXPECT_EQ (loud, 0.9);
+    EXPECT_TRUE (state.active);
+    EXPECT_EQ (state.fade, 0.0);
+    EXPECT_EQ (state.window.size(), 1u);
 
     // A host that reports no rate leaves the time constants at the previous one.
     engine.prepare (0.0, 512, 2);
     EXPECT_EQ (engine.getSampleRate(), 384000.0);
-    EXPECT_EQ (engine.getControlInterval(), 384);
+    EXPECT_EQ (engine.getWindowLength(), 5760);
     EXPECT_EQ (engine.getChannelStates().size(), 2u);
     engine.prepare (8 * 44100.0, 512, -3);
     EXPECT_EQ (engine.getNumChannels(), 0);
-    EXPECT_EQ (engine.getControlInterval(), 352);
+    EXPECT_EQ (engine.getSampleRate(), 352800.0);
+    EXPECT_EQ (engine.getWindowLength(), 5292);
 }
 
-TEST (ClipperEngine, CoefficientsAtBothHostRates)
+// The time constants themselves are held to their formulas by the comparison
+// with the plain steps; these are the counts that the formulas give.
+TEST (ClipperEngine, ControlIntervalFadeAndWindowsAtBothHostRates)
 {
     struct Case
     {
@@ -282,44 +346,76 @@ TEST (ClipperEngine, CoefficientsAtBothHostRates)
         { rate48, 384, 768, { 15360, 5760, 9600 } },
         { rate44, 352, 705, { 14112, 5292, 8820 } },
     };
-    const double releaseMs[] = { 7.6, 4.0, 5.6 };
-    const double responseMs[] = { 160.0, 65.0, 100.0 };
 
     for (const auto& c : cases)
         for (int flavour = 0; flavour < 3; ++flavour)
         {
             SCOPED_TRACE (testing::Message() << c.rate << " Hz, flavour " << flavour);
-            const auto engine = preparedEngine (flavour, 0.0f, 2, c.rate);
-            EXPECT_EQ (engine.getControlInterval(), c.interval);
-            EXPECT_DOUBLE_EQ (engine.getControlDt(), c.interval / c.rate);
-            EXPECT_DOUBLE_EQ (engine.getFadeStep(), 1.0 / c.fadeLength);
+            auto engine = preparedEngine (flavour, 0.0f, 2, c.rate);
             EXPECT_EQ (engine.getWindowLength(), c.windows[flavour]);
             EXPECT_EQ (engine.getChannelStates()[1].window.size(), static_cast<size_t> (c.windows[flavour]));
 
-            const double w = 2.0 * juce::MathConstants<double>::pi / (responseMs[flavour] * 0.001);
-            EXPECT_DOUBLE_EQ (engine.getFollowW2(), w * w);
-            EXPECT_DOUBLE_EQ (engine.getFollowDamping(), 1.8 * w);
-            EXPECT_EQ (engine.getTargetWeight(), ClipperEngine::flavourSettings[static_cast<size_t> (flavour)].targetWeight);
-            EXPECT_NEAR (-1.0 / std::log (engine.getTransientRelease()) / c.rate * 1000.0, releaseMs[flavour], 1e-9);
-            EXPECT_NEAR (-1.0 / std::log (engine.getEnvRelease()) / c.rate * 1000.0, responseMs[flavour], 1e-9);
-            EXPECT_NEAR (-1.0 / std::log (1.0 - engine.getEnvAttack()) / c.rate * 1000.0, 1.0, 1e-9);
+            // A loud steady level: the fade rises by 1 / fadeLength a sample,
+            // and the follower moves only on multiples of the interval.
+            const auto& state = engine.getChannelStates()[0];
+            feed (engine, 1.5);
+            EXPECT_DOUBLE_EQ (state.fade, 1.0 / c.fadeLength);
+            feed (engine, 1.5, c.fadeLength - 2);
+            EXPECT_LT (state.fade, 1.0);
+            feed (engine, 1.5, 2);
+            EXPECT_EQ (state.fade, 1.0);
+
+            engine.reset();
+            std::vector<int> updates;
+            for (int i = 0; i < 3 * c.interval + 1; ++i)
+            {
+                const double velocity = state.gainVelocity;
+                feed (engine, 1.5);
+                if (state.gainVelocity != velocity)
+                    updates.push_back (i);
+            }
+            EXPECT_EQ (updates, (std::vector<int> { c.interval, 2 * c.interval, 3 * c.interval }));
         }
 }
 
+// Below the knees and the detector's level the output is the input through
+// the flavour's filter alone; its response is read off quiet sines.
 TEST (ClipperEngine, FlavourFiltersArePeaksOfTheirGainAtTheirFrequency)
 {
-    const auto engine = preparedEngine (0);
     struct Case
     {
-        BiquadCoefficients f;
+        int flavour;
         double f0, gainDb;
     };
-    for (const auto& c : { Case { engine.getVintageFilter(), 18000.0, 0.5 }, Case { engine.getSharpFilter(), 4678.5, 1.0 } })
+    for (const auto& c : { Case { 0, 18000.0, 0.5 }, Case { 2, 4678.5, 1.0 } })
     {
+        SCOPED_TRACE (testing::Message() << "flavour " << c.flavour);
         auto responseDb = [&] (double frequency) {
-            const auto z = std::polar (1.0, -2.0 * juce::MathConstants<double>::pi * frequency / rate48);
-            const auto h = (c.f.b0 + c.f.b1 * z + c.f.b2 * z * z) / (1.0 + c.f.a1 * z + c.f.a2 * z * z);
-            return 20.0 * std::log10 (std::abs (h));
+            constexpr int settle = 8192, length = 8192;
+            auto engine = preparedEngine (c.flavour);
+            const double step = juce::MathConstants<double>::twoPi * frequency / rate48;
+            std::vector<double> samples (settle + length);
+            for (size_t i = 0; i < samples.size(); ++i)
+                samples[i] = 0.5 * std::cos (step * static_cast<double> (i));
+            engine.processChannel (samples.data(), static_cast<int> (samples.size()), engine.getChannelStates()[0], 0);
+
+            // Least-squares fit of a cos and a sin at the frequency; at 0 Hz
+            // the level is the mean.
+            if (frequency == 0.0)
+                return 20.0 * std::log10 (samples.back() / 0.5);
+            double cc = 0, ss = 0, cs = 0, yc = 0, ys = 0;
+            for (int i = settle; i < settle + length; ++i)
+            {
+                const double co = std::cos (step * i), si = std::sin (step * i), y = samples[static_cast<size_t> (i)];
+                cc += co * co;
+                ss += si * si;
+                cs += co * si;
+                yc += y * co;
+                ys += y * si;
+            }
+            const double det = cc * ss - cs * cs;
+            const double p = (yc * ss - ys * cs) / det, q = (ys * cc - yc * cs) / det;
+            return 20.0 * std::log10 (std::hypot (p, q) / 0.5);
         };
         EXPECT_NEAR (responseDb (c.f0), c.gainDb, 1e-9);
         EXPECT_NEAR (responseDb (0.0), 0.0, 1e-9);
@@ -504,11 +600,26 @@ TEST (ClipperEngine, SetParametersClampsDriveAndFlavour)
     };
     for (const auto& c : cases)
     {
+        SCOPED_TRACE (testing::Message() << c.driveDb << " dB, flavour " << c.flavourIndex);
         ClipperEngine engine;
+        engine.prepare (rate48, 512, 1);
         engine.setParameters (c.driveDb, c.flavourIndex);
-        EXPECT_NEAR (engine.getDriveGain(), c.gain, 1e-12) << c.driveDb;
         EXPECT_EQ (engine.getFlavour(), c.flavour);
         EXPECT_EQ (engine.getCeiling(), ceilings[c.flavour]);
+
+        // A quiet signal comes out as the same flavour at 0 dB gives it
+        // raised by the expected gain: the drive is a plain factor there.
+        auto reference = preparedEngine (c.flavour);
+        std::vector<double> driven (256), raised (256);
+        for (size_t i = 0; i < driven.size(); ++i)
+        {
+            driven[i] = 0.05 * std::sin (0.05 * static_cast<double> (i));
+            raised[i] = driven[i] * c.gain;
+        }
+        engine.processChannel (driven.data(), 256, engine.getChannelStates()[0], 0);
+        reference.processChannel (raised.data(), 256, reference.getChannelStates()[0], 0);
+        for (size_t i = 0; i < driven.size(); ++i)
+            ASSERT_NEAR (driven[i], raised[i], 1e-14) << i;
     }
 }
 
@@ -582,46 +693,48 @@ TEST (ClipperEngine, ProcessBlockSkipsOneChannelAndStopsWhenStatesRunOut)
 // plain reading of the steps.
 TEST (ClipperEngine, MatchesThePlainStepsOnALongDrivenSignal)
 {
-    for (int flavour = 0; flavour < 3; ++flavour)
-    {
-        SCOPED_TRACE (testing::Message() << "flavour " << flavour);
-        constexpr float driveDb = 12.0f;
-        auto engine = preparedEngine (flavour, driveDb);
-        PlainClipper plain (engine, flavour, driveDb);
-
-        const auto signal = burstSignal (static_cast<size_t> (0.6 * rate48), rate48, 20u + static_cast<unsigned> (flavour));
-        std::mt19937 random (9);
-        std::uniform_int_distribution<int> sizes (1, 4096);
-        juce::AudioBuffer<double> buffer (1, 4096);
-
-        double worst = 0.0;
-        int64_t clipped = 0, plainClipped = 0;
-        bool wasActive = false, wasIdleAfterActive = false;
-        for (size_t start = 0; start < signal.size();)
+    for (const double rate : { rate48, rate44 })
+        for (int flavour = 0; flavour < 3; ++flavour)
         {
-            const int n = static_cast<int> (std::min<size_t> (static_cast<size_t> (sizes (random)), signal.size() - start));
-            std::copy (signal.begin() + static_cast<long> (start), signal.begin() + static_cast<long> (start) + n, buffer.getWritePointer (0));
-            engine.processBlock (buffer, -1, n);
-            clipped += engine.statistics.clippedSamples;
+            SCOPED_TRACE (testing::Message() << rate << " Hz, flavour " << flavour);
+            constexpr float driveDb = 12.0f;
+            auto engine = preparedEngine (flavour, driveDb, 1, rate);
+            PlainClipper plain (rate, flavour, driveDb);
+            EXPECT_EQ (engine.getWindowLength(), plain.c.windowLength);
 
-            const int64_t clippedBefore = plain.clipped;
-            plain.inputPeak = plain.outputPeak = 0;
-            for (int i = 0; i < n; ++i)
-                worst = std::max (worst, std::abs (buffer.getSample (0, i) - plain.process (signal[start + static_cast<size_t> (i)])));
-            plainClipped += plain.clipped - clippedBefore;
+            const auto signal = burstSignal (static_cast<size_t> (0.6 * rate), rate, 20u + static_cast<unsigned> (flavour));
+            std::mt19937 random (9);
+            std::uniform_int_distribution<int> sizes (1, 4096);
+            juce::AudioBuffer<double> buffer (1, 4096);
 
-            EXPECT_NEAR (engine.statistics.inputPeak, plain.inputPeak, 1e-12);
-            EXPECT_NEAR (engine.statistics.outputPeak, plain.outputPeak, 1e-12);
-            wasActive = wasActive || engine.getChannelStates()[0].fade == 1.0;
-            wasIdleAfterActive = wasIdleAfterActive || (wasActive && engine.getChannelStates()[0].fade == 0.0);
-            start += static_cast<size_t> (n);
+            double worst = 0.0;
+            int64_t clipped = 0, plainClipped = 0;
+            bool wasActive = false, wasIdleAfterActive = false;
+            for (size_t start = 0; start < signal.size();)
+            {
+                const int n = static_cast<int> (std::min<size_t> (static_cast<size_t> (sizes (random)), signal.size() - start));
+                std::copy (signal.begin() + static_cast<long> (start), signal.begin() + static_cast<long> (start) + n, buffer.getWritePointer (0));
+                engine.processBlock (buffer, -1, n);
+                clipped += engine.statistics.clippedSamples;
+
+                const int64_t clippedBefore = plain.clipped;
+                plain.inputPeak = plain.outputPeak = 0;
+                for (int i = 0; i < n; ++i)
+                    worst = std::max (worst, std::abs (buffer.getSample (0, i) - plain.process (signal[start + static_cast<size_t> (i)])));
+                plainClipped += plain.clipped - clippedBefore;
+
+                EXPECT_NEAR (engine.statistics.inputPeak, plain.inputPeak, 1e-12);
+                EXPECT_NEAR (engine.statistics.outputPeak, plain.outputPeak, 1e-12);
+                wasActive = wasActive || engine.getChannelStates()[0].fade == 1.0;
+                wasIdleAfterActive = wasIdleAfterActive || (wasActive && engine.getChannelStates()[0].fade == 0.0);
+                start += static_cast<size_t> (n);
+            }
+
+            EXPECT_LE (worst, 1e-12);
+            EXPECT_EQ (clipped, plainClipped);
+            EXPECT_GT (clipped, 1000);
+            EXPECT_TRUE (wasIdleAfterActive); // the signal exercised both fades
         }
-
-        EXPECT_LE (worst, 1e-12);
-        EXPECT_EQ (clipped, plainClipped);
-        EXPECT_GT (clipped, 1000);
-        EXPECT_TRUE (wasIdleAfterActive); // the signal exercised both fades
-    }
 }
 
 TEST (ClipperEngine, SignalPathAllocatesNothingAfterPrepare)
