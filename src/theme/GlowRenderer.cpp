@@ -353,11 +353,13 @@ juce::Range<int> reblurLayer (juce::Image& layer, const juce::Image& content, ju
     return first < 0 ? juce::Range<int>() : juce::Range<int> (first, last + 1);
 }
 
-juce::Range<int> unionOf (juce::Range<int> a, juce::Range<int> b) noexcept
+// The rows of each layer that differ from those its window-pixel image was
+// made from.
+struct ChangedRows
 {
-    return a.isEmpty() ? b : b.isEmpty() ? a
-                                         : a.getUnionWith (b);
-}
+    juce::Range<int> wide;
+    juce::Range<int> tight;
+};
 
 // Resamples rows of a layer into its window-pixel image exactly as drawing
 // the layer into the window would (same transform, whole rows, so the same
@@ -376,24 +378,30 @@ void resampleRows (juce::Image& target, const juce::Image& layer, const GlowCach
 // Brings the window-pixel layers up to date with the layers; `changed` are
 // the layer rows that differ from those the images were made from, or
 // nothing when all of them need making.
-void updateDeviceLayers (GlowCache& entry, float deviceScale, std::optional<juce::Range<int>> changed)
+void updateDeviceLayers (GlowCache& entry, float deviceScale, std::optional<ChangedRows> changed)
 {
     const auto deviceArea = (entry.area.toFloat() * deviceScale).getSmallestIntegerContainer().expanded (1);
     const bool reusable = changed.has_value() && entry.deviceScale == deviceScale && entry.deviceArea == deviceArea
         && entry.deviceTight.isValid();
 
-    juce::Range<int> rows (0, deviceArea.getHeight());
+    const juce::Range<int> allRows (0, deviceArea.getHeight());
+    // Layer rows to window rows, with a layer pixel of resampling reach on
+    // either side and a window pixel of rounding.
+    const auto toDevice = [&] (int layerRow) {
+        return deviceScale * ((float) entry.area.getY() + (float) layerRow / entry.scale) - (float) deviceArea.getY();
+    };
+    const auto deviceRows = [&] (juce::Range<int> layerRows) {
+        if (layerRows.isEmpty())
+            return juce::Range<int>();
+        return allRows.getIntersectionWith ({ (int) std::floor (toDevice (layerRows.getStart() - 1)) - 1,
+                                              (int) std::ceil (toDevice (layerRows.getEnd() + 1)) + 1 });
+    };
+
+    auto wideRows = allRows, tightRows = allRows;
     if (reusable)
     {
-        if (changed->isEmpty())
-            return;
-        // Layer rows to window rows, with a layer pixel of resampling reach
-        // on either side and a window pixel of rounding.
-        const auto toDevice = [&] (int layerRow) {
-            return deviceScale * ((float) entry.area.getY() + (float) layerRow / entry.scale) - (float) deviceArea.getY();
-        };
-        rows = rows.getIntersectionWith ({ (int) std::floor (toDevice (changed->getStart() - 1)) - 1,
-                                           (int) std::ceil (toDevice (changed->getEnd() + 1)) + 1 });
+        wideRows = deviceRows (changed->wide);
+        tightRows = deviceRows (changed->tight);
     }
     else
     {
@@ -403,11 +411,12 @@ void updateDeviceLayers (GlowCache& entry, float deviceScale, std::optional<juce
         entry.deviceArea = deviceArea;
     }
 
-    if (! rows.isEmpty())
-    {
-        resampleRows (entry.deviceWide, entry.wide, entry, rows);
-        resampleRows (entry.deviceTight, entry.tight, entry, rows);
-    }
+    // Each layer's image only where that layer changed: the tight halo
+    // reaches far less far from a change than the wide one.
+    if (! wideRows.isEmpty())
+        resampleRows (entry.deviceWide, entry.wide, entry, wideRows);
+    if (! tightRows.isEmpty())
+        resampleRows (entry.deviceTight, entry.tight, entry, tightRows);
 }
 
 void compositeDeviceLayer (juce::Graphics& g, const juce::Image& layer, float opacity, const GlowCache& entry)
@@ -445,10 +454,10 @@ void drawCachedGlow (juce::Graphics& g, GlowCache& entry, std::uint64_t key,
     {
         const auto deviceScale = entry.keepsDeviceLayers ? deviceScaleOf (g) : std::nullopt;
         const bool reusable = entry.key == key && entry.area == area && entry.tight.isValid();
-        std::optional<juce::Range<int>> changed;
+        std::optional<ChangedRows> changed;
         if (reusable)
         {
-            changed = juce::Range<int>();
+            changed = ChangedRows();
         }
         else
         {
@@ -459,11 +468,11 @@ void drawCachedGlow (juce::Graphics& g, GlowCache& entry, std::uint64_t key,
             if (entry.area == area && entry.scale == scale && entry.tight.isValid() && entry.content.isValid()
                 && entry.content.getBounds() == content.getBounds())
             {
-                changed = juce::Range<int>();
+                changed = ChangedRows();
                 const auto changedContent = differingPixels (entry.content, content);
                 if (! changedContent.isEmpty())
-                    changed = unionOf (reblurLayer (entry.wide, content, changedContent, sigmas.wide * scale),
-                                       reblurLayer (entry.tight, content, changedContent, sigmas.tight * scale));
+                    changed = ChangedRows { reblurLayer (entry.wide, content, changedContent, sigmas.wide * scale),
+                                            reblurLayer (entry.tight, content, changedContent, sigmas.tight * scale) };
             }
             else
             {
