@@ -216,28 +216,46 @@ void blurGlowImage (juce::Image& image, float sigma)
     }
 }
 
-GlowLayers renderGlowImage (juce::Rectangle<int> area, float wideSigma, float tightSigma, const GlowDrawFunction& draw)
+namespace
 {
-    GlowLayers layers;
+float layerScaleFor (juce::Rectangle<int> area) noexcept
+{
     const auto pixelCount = (juce::int64) area.getWidth() * (juce::int64) area.getHeight();
-    layers.scale = pixelCount <= fullScalePixelLimit ? 1.0f : 0.5f;
+    return pixelCount <= fullScalePixelLimit ? 1.0f : 0.5f;
+}
 
-    const int w = juce::jmax (1, (int) std::ceil ((float) area.getWidth() * layers.scale));
-    const int h = juce::jmax (1, (int) std::ceil ((float) area.getHeight() * layers.scale));
+// The content of a glow drawn unblurred into an image of `area` at `scale`.
+juce::Image drawGlowContent (juce::Rectangle<int> area, float scale, const GlowDrawFunction& draw)
+{
+    const int w = juce::jmax (1, (int) std::ceil ((float) area.getWidth() * scale));
+    const int h = juce::jmax (1, (int) std::ceil ((float) area.getHeight() * scale));
     juce::Image image (juce::Image::ARGB, w, h, true, juce::NativeImageType());
     {
         juce::Graphics g (image);
         g.addTransform (juce::AffineTransform::translation ((float) -area.getX(), (float) -area.getY())
-                            .scaled (layers.scale));
+                            .scaled (scale));
         if (draw)
             draw (g);
     }
+    return image;
+}
 
-    layers.tight = image;
-    layers.wide = image.createCopy();
-    blurGlowImage (layers.wide, wideSigma * layers.scale);
-    blurGlowImage (layers.tight, tightSigma * layers.scale);
+GlowLayers blurredLayers (const juce::Image& content, float scale, float wideSigma, float tightSigma)
+{
+    GlowLayers layers;
+    layers.scale = scale;
+    layers.tight = content.createCopy();
+    layers.wide = content.createCopy();
+    blurGlowImage (layers.wide, wideSigma * scale);
+    blurGlowImage (layers.tight, tightSigma * scale);
     return layers;
+}
+} // namespace
+
+GlowLayers renderGlowImage (juce::Rectangle<int> area, float wideSigma, float tightSigma, const GlowDrawFunction& draw)
+{
+    const float scale = layerScaleFor (area);
+    return blurredLayers (drawGlowContent (area, scale, draw), scale, wideSigma, tightSigma);
 }
 
 void compositeGlowLayers (juce::Graphics& g, const GlowLayers& layers, juce::Rectangle<int> area)
@@ -249,23 +267,99 @@ void compositeGlowLayers (juce::Graphics& g, const GlowLayers& layers, juce::Rec
 
 namespace
 {
-// The first and last rows in which two layers of the same size differ, or
-// nothing when they are alike.
-juce::Range<int> changedRows (const juce::Image& before, const juce::Image& after)
+// The smallest rectangle holding every pixel in which two images of the same
+// size differ (empty when they are alike).
+juce::Rectangle<int> differingPixels (const juce::Image& before, const juce::Image& after)
 {
     const juce::Image::BitmapData a (before, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData b (after, juce::Image::BitmapData::readOnly);
-    const auto rowBytes = (size_t) a.width * (size_t) a.pixelStride;
-    int first = -1, last = -1;
+    const auto stride = (size_t) a.pixelStride;
+    const auto rowBytes = (size_t) a.width * stride;
+    int top = -1, bottom = -1, left = a.width, right = -1;
     for (int y = 0; y < a.height; ++y)
-        if (std::memcmp (a.getLinePointer (y), b.getLinePointer (y), rowBytes) != 0)
-        {
-            if (first < 0)
-                first = y;
-            last = y;
-        }
+    {
+        const auto* p = a.getLinePointer (y);
+        const auto* q = b.getLinePointer (y);
+        if (std::memcmp (p, q, rowBytes) == 0)
+            continue;
+
+        if (top < 0)
+            top = y;
+        bottom = y;
+        int x = 0;
+        while (std::memcmp (p + (size_t) x * stride, q + (size_t) x * stride, stride) == 0)
+            ++x;
+        left = juce::jmin (left, x);
+        x = a.width - 1;
+        while (std::memcmp (p + (size_t) x * stride, q + (size_t) x * stride, stride) == 0)
+            --x;
+        right = juce::jmax (right, x);
+    }
+    return top < 0 ? juce::Rectangle<int>() : juce::Rectangle<int> (left, top, right - left + 1, bottom - top + 1);
+}
+
+// How far the blur of `sigma` carries a pixel along a row or a column.
+int blurReachOf (float sigma) noexcept
+{
+    if (! (sigma >= 0.5f))
+        return 0;
+
+    int reach = 0;
+    for (const int width : glowBoxBlurWidths (sigma))
+        reach += juce::jmax (0, (width - 1) / 2);
+    return reach;
+}
+
+// Brings a layer blurred from the cache's old content up to date with new
+// content that differs from it only in `changedContent`. Only pixels within
+// the blur's reach of that rectangle can change; they are blurred again from
+// a piece of the content wide enough that its cut edges (where the blur sees
+// nothing beyond) lie out of their reach, so every pixel comes out exactly as
+// blurring the whole content gives it. Returns the rows that changed.
+juce::Range<int> reblurLayer (juce::Image& layer, const juce::Image& content, juce::Rectangle<int> changedContent,
+                              float sigma)
+{
+    const int reach = blurReachOf (sigma);
+    const auto bounds = content.getBounds();
+    const auto affected = changedContent.expanded (reach).getIntersection (bounds);
+    const auto source = affected.expanded (reach).getIntersection (bounds);
+
+    juce::Image piece (juce::Image::ARGB, source.getWidth(), source.getHeight(), false);
+    {
+        const juce::Image::BitmapData from (content, juce::Image::BitmapData::readOnly);
+        juce::Image::BitmapData to (piece, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < source.getHeight(); ++y)
+            std::memcpy (to.getLinePointer (y), from.getPixelPointer (source.getX(), source.getY() + y),
+                         (size_t) source.getWidth() * (size_t) from.pixelStride);
+    }
+    blurGlowImage (piece, sigma);
+
+    const juce::Image::BitmapData from (piece, juce::Image::BitmapData::readOnly);
+    juce::Image::BitmapData to (layer, juce::Image::BitmapData::readWrite);
+    const auto rowBytes = (size_t) affected.getWidth() * (size_t) to.pixelStride;
+    int first = -1, last = -1;
+    for (int y = affected.getY(); y < affected.getBottom(); ++y)
+    {
+        auto* target = to.getPixelPointer (affected.getX(), y);
+        const auto* blurred = from.getPixelPointer (affected.getX() - source.getX(), y - source.getY());
+        if (std::memcmp (target, blurred, rowBytes) == 0)
+            continue;
+
+        std::memcpy (target, blurred, rowBytes);
+        if (first < 0)
+            first = y;
+        last = y;
+    }
     return first < 0 ? juce::Range<int>() : juce::Range<int> (first, last + 1);
 }
+
+// The rows of each layer that differ from those its window-pixel image was
+// made from.
+struct ChangedRows
+{
+    juce::Range<int> wide;
+    juce::Range<int> tight;
+};
 
 // Resamples rows of a layer into its window-pixel image exactly as drawing
 // the layer into the window would (same transform, whole rows, so the same
@@ -284,24 +378,30 @@ void resampleRows (juce::Image& target, const juce::Image& layer, const GlowCach
 // Brings the window-pixel layers up to date with the layers; `changed` are
 // the layer rows that differ from those the images were made from, or
 // nothing when all of them need making.
-void updateDeviceLayers (GlowCache& entry, float deviceScale, std::optional<juce::Range<int>> changed)
+void updateDeviceLayers (GlowCache& entry, float deviceScale, std::optional<ChangedRows> changed)
 {
     const auto deviceArea = (entry.area.toFloat() * deviceScale).getSmallestIntegerContainer().expanded (1);
     const bool reusable = changed.has_value() && entry.deviceScale == deviceScale && entry.deviceArea == deviceArea
         && entry.deviceTight.isValid();
 
-    juce::Range<int> rows (0, deviceArea.getHeight());
+    const juce::Range<int> allRows (0, deviceArea.getHeight());
+    // Layer rows to window rows, with a layer pixel of resampling reach on
+    // either side and a window pixel of rounding.
+    const auto toDevice = [&] (int layerRow) {
+        return deviceScale * ((float) entry.area.getY() + (float) layerRow / entry.scale) - (float) deviceArea.getY();
+    };
+    const auto deviceRows = [&] (juce::Range<int> layerRows) {
+        if (layerRows.isEmpty())
+            return juce::Range<int>();
+        return allRows.getIntersectionWith ({ (int) std::floor (toDevice (layerRows.getStart() - 1)) - 1,
+                                              (int) std::ceil (toDevice (layerRows.getEnd() + 1)) + 1 });
+    };
+
+    auto wideRows = allRows, tightRows = allRows;
     if (reusable)
     {
-        if (changed->isEmpty())
-            return;
-        // Layer rows to window rows, with a layer pixel of resampling reach
-        // on either side and a window pixel of rounding.
-        const auto toDevice = [&] (int layerRow) {
-            return deviceScale * ((float) entry.area.getY() + (float) layerRow / entry.scale) - (float) deviceArea.getY();
-        };
-        rows = rows.getIntersectionWith ({ (int) std::floor (toDevice (changed->getStart() - 1)) - 1,
-                                           (int) std::ceil (toDevice (changed->getEnd() + 1)) + 1 });
+        wideRows = deviceRows (changed->wide);
+        tightRows = deviceRows (changed->tight);
     }
     else
     {
@@ -311,11 +411,12 @@ void updateDeviceLayers (GlowCache& entry, float deviceScale, std::optional<juce
         entry.deviceArea = deviceArea;
     }
 
-    if (! rows.isEmpty())
-    {
-        resampleRows (entry.deviceWide, entry.wide, entry, rows);
-        resampleRows (entry.deviceTight, entry.tight, entry, rows);
-    }
+    // Each layer's image only where that layer changed: the tight halo
+    // reaches far less far from a change than the wide one.
+    if (! wideRows.isEmpty())
+        resampleRows (entry.deviceWide, entry.wide, entry, wideRows);
+    if (! tightRows.isEmpty())
+        resampleRows (entry.deviceTight, entry.tight, entry, tightRows);
 }
 
 void compositeDeviceLayer (juce::Graphics& g, const juce::Image& layer, float opacity, const GlowCache& entry)
@@ -353,26 +454,34 @@ void drawCachedGlow (juce::Graphics& g, GlowCache& entry, std::uint64_t key,
     {
         const auto deviceScale = entry.keepsDeviceLayers ? deviceScaleOf (g) : std::nullopt;
         const bool reusable = entry.key == key && entry.area == area && entry.tight.isValid();
-        std::optional<juce::Range<int>> changed;
+        std::optional<ChangedRows> changed;
         if (reusable)
         {
-            changed = juce::Range<int>();
+            changed = ChangedRows();
         }
         else
         {
-            auto layers = renderGlowImage (area, sigmas.wide, sigmas.tight, draw);
-            // Same area and scale: only the rows that differ need resampling.
-            if (entry.area == area && entry.scale == layers.scale && entry.tight.isValid()
-                && entry.tight.getBounds() == layers.tight.getBounds())
+            const float scale = layerScaleFor (area);
+            auto content = drawGlowContent (area, scale, draw);
+            // Same area and scale: the layers are blurred again only where the
+            // content changed, and only the rows that differ need resampling.
+            if (entry.area == area && entry.scale == scale && entry.tight.isValid() && entry.content.isValid()
+                && entry.content.getBounds() == content.getBounds())
             {
-                const auto tightRows = changedRows (entry.tight, layers.tight);
-                const auto wideRows = changedRows (entry.wide, layers.wide);
-                changed = tightRows.isEmpty() ? wideRows : wideRows.isEmpty() ? tightRows
-                                                                              : tightRows.getUnionWith (wideRows);
+                changed = ChangedRows();
+                const auto changedContent = differingPixels (entry.content, content);
+                if (! changedContent.isEmpty())
+                    changed = ChangedRows { reblurLayer (entry.wide, content, changedContent, sigmas.wide * scale),
+                                            reblurLayer (entry.tight, content, changedContent, sigmas.tight * scale) };
             }
-            entry.wide = std::move (layers.wide);
-            entry.tight = std::move (layers.tight);
-            entry.scale = layers.scale;
+            else
+            {
+                auto layers = blurredLayers (content, scale, sigmas.wide, sigmas.tight);
+                entry.wide = std::move (layers.wide);
+                entry.tight = std::move (layers.tight);
+            }
+            entry.content = std::move (content);
+            entry.scale = scale;
             entry.key = key;
             entry.area = area;
         }

@@ -16,6 +16,7 @@ struct GlowCache
 {
     juce::Image wide;
     juce::Image tight;
+    juce::Image content; // what the layers were blurred from, at their scale
     float scale = 1.0f;
     juce::Rectangle<int> area;
     std::uint64_t key = ~std::uint64_t { 0 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 #include <vector>
 
 #include "theme/GlowRenderer.h"
@@ -329,6 +331,85 @@ TEST (GlowRenderer, CacheIsReusedForEqualKeysAndRebuiltOtherwise)
     drawCachedGlow (g, entry, 9, { 0.0f, 0.0f, 5000.0f, 1.0f }, 1, content.function());
     EXPECT_EQ (content.draws, 10);
     EXPECT_EQ (entry.key, 8u);
+}
+
+TEST (GlowRenderer, ACachedHaloRedrawnInPlaceMatchesAFreshOne)
+{
+    // A cached halo whose content changes under the same area is blurred
+    // again only near the change; its layers, and what it blends into a
+    // window drawn at the design size or scaled, must be exactly those of
+    // a halo rendered from scratch. Steps: an arc growing and shrinking a
+    // little (as the dial's arcs do), a dot appearing at the area's edge,
+    // one pixel's change of colour, everything gone, then back.
+    struct Step
+    {
+        float arcEnd;
+        bool edgeDot;
+        juce::Colour colour;
+    };
+    const juce::Colour amber (0xffffb000);
+    const std::vector<Step> steps = { { 0.4f, false, amber }, { 0.45f, false, amber }, { 1.9f, false, amber }, { 1.85f, true, amber }, { 1.85f, true, amber.withAlpha (0.99f) }, { -1.0f, false, amber }, { 0.4f, true, amber } };
+    const auto contentOf = [] (const Step& step, juce::Rectangle<float> box) {
+        return GlowDrawFunction ([step, box] (juce::Graphics& g) {
+            g.setColour (step.colour);
+            if (step.arcEnd > 0.0f)
+            {
+                juce::Path arc;
+                arc.addCentredArc (box.getCentreX(), box.getCentreY(), box.getWidth() * 0.4f, box.getHeight() * 0.4f,
+                                   0.0f, -2.0f, step.arcEnd, true);
+                g.strokePath (arc, juce::PathStrokeType (7.0f));
+            }
+            if (step.edgeDot)
+                g.fillEllipse (box.getX(), box.getY(), 3.0f, 3.0f);
+        });
+    };
+
+    struct Case
+    {
+        juce::Rectangle<float> box; // the content's bounds
+        int strength;
+        float windowScale;
+    };
+    // Small enough for full scale, and large enough for half scale.
+    for (const auto& c : { Case { { 20.0f, 20.0f, 80.0f, 70.0f }, 1, 1.0f },
+                           Case { { 20.0f, 20.0f, 80.0f, 70.0f }, 1, 1.3f },
+                           Case { { 31.0f, 33.0f, 220.0f, 210.0f }, 3, 1.0f },
+                           Case { { 31.0f, 33.0f, 220.0f, 210.0f }, 3, 1.795f } })
+    {
+        const auto sigmas = glowSigmasForStrength (c.strength);
+        const auto size = (int) std::ceil (320.0f * c.windowScale);
+        auto kept = blankImage (size, size, juce::Colours::black);
+        GlowCache entry;
+        for (size_t i = 0; i < steps.size(); ++i)
+        {
+            const auto content = contentOf (steps[i], c.box);
+            const auto where = "strength " + std::to_string (c.strength) + " at " + std::to_string (c.windowScale)
+                + ", step " + std::to_string (i);
+            {
+                juce::Graphics g (kept);
+                g.addTransform (juce::AffineTransform::scale (c.windowScale));
+                drawCachedGlow (g, entry, i, c.box, c.strength, content);
+            }
+            const auto fresh = renderGlowImage (entry.area, sigmas.wide, sigmas.tight, content);
+            ASSERT_TRUE (samePixels (entry.wide, fresh.wide)) << where;
+            ASSERT_TRUE (samePixels (entry.tight, fresh.tight)) << where;
+
+            // What the window shows: a fresh cache drawn over the same
+            // window as it was before this step.
+            auto window = blankImage (size, size, juce::Colours::black);
+            {
+                juce::Graphics g (window);
+                g.addTransform (juce::AffineTransform::scale (c.windowScale));
+                GlowCache first;
+                for (size_t j = 0; j <= i; ++j)
+                {
+                    first = {};
+                    drawCachedGlow (g, first, j, c.box, c.strength, contentOf (steps[j], c.box));
+                }
+            }
+            ASSERT_TRUE (samePixels (kept, window)) << where;
+        }
+    }
 }
 
 TEST (GlowRenderer, GlowTextKeyFollowsTextColourAndPosition)
