@@ -171,11 +171,32 @@ void downAvx2 (const double* newest, const double* older, int count, const doubl
             out[i + k] = sums[k];
     }
 }
+
+// Eight high-rate samples at a time: the even-indexed ones to older, the
+// odd-indexed ones to newest.
+void splitAvx2 (const double* pairs, int count, double* older, double* newest) noexcept
+{
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        const __m256d first = _mm256_loadu_pd (pairs + 2 * i); // x0 x1 x2 x3
+        const __m256d second = _mm256_loadu_pd (pairs + 2 * i + 4); // x4 x5 x6 x7
+        const __m256d evens = _mm256_unpacklo_pd (first, second); // x0 x4 x2 x6
+        const __m256d odds = _mm256_unpackhi_pd (first, second); // x1 x5 x3 x7
+        _mm256_storeu_pd (older + i, _mm256_permute4x64_pd (evens, 0xd8));
+        _mm256_storeu_pd (newest + i, _mm256_permute4x64_pd (odds, 0xd8));
+    }
+    for (; i < count; ++i)
+    {
+        older[i] = pairs[2 * i];
+        newest[i] = pairs[2 * i + 1];
+    }
+}
 } // namespace
 
 OversamplingKernels avx2OversamplingKernels() noexcept
 {
-    return { upAvx2, downAvx2 };
+    return { upAvx2, downAvx2, splitAvx2 };
 }
 
 #else
