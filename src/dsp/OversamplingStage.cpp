@@ -321,9 +321,9 @@ void OversamplingStage::downsample (const double* const* in, int numHighRateSamp
         const double* source = in[c];
         double* target = out[c];
 
-        for (int start = 0; start < numOutputs; start += chunkSize)
+        for (int start = 0; start < numOutputs; start += downChunkSize)
         {
-            const int n = std::min (chunkSize, numOutputs - start);
+            const int n = std::min (downChunkSize, numOutputs - start);
             kernels.split (source + 2 * start, n, older, newest);
 
             kernels.down (newest, older, n, even, evenTapCount, odd, oddTapCount, target + start);
