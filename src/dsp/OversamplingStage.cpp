@@ -215,11 +215,20 @@ void plainDown (const double* newest, const double* older, int count, const doub
     for (; i < count; ++i)
         downPhases<1> (newest + i, older + i, even, evenCount, odd, oddCount, out + i);
 }
+
+void plainSplit (const double* pairs, int count, double* older, double* newest) noexcept
+{
+    for (int i = 0; i < count; ++i)
+    {
+        older[i] = pairs[2 * i];
+        newest[i] = pairs[2 * i + 1];
+    }
+}
 } // namespace
 
 OversamplingKernels plainOversamplingKernels() noexcept
 {
-    return { plainUp, plainDown };
+    return { plainUp, plainDown, plainSplit };
 }
 
 void OversamplingStage::setCoefficients (const double* taps, int count)
@@ -312,15 +321,10 @@ void OversamplingStage::downsample (const double* const* in, int numHighRateSamp
         const double* source = in[c];
         double* target = out[c];
 
-        for (int start = 0; start < numOutputs; start += chunkSize)
+        for (int start = 0; start < numOutputs; start += downChunkSize)
         {
-            const int n = std::min (chunkSize, numOutputs - start);
-            const double* pairs = source + 2 * start;
-            for (int i = 0; i < n; ++i)
-            {
-                older[i] = pairs[2 * i];
-                newest[i] = pairs[2 * i + 1];
-            }
+            const int n = std::min (downChunkSize, numOutputs - start);
+            kernels.split (source + 2 * start, n, older, newest);
 
             kernels.down (newest, older, n, even, evenTapCount, odd, oddTapCount, target + start);
 

@@ -37,6 +37,9 @@ public:
 
     // Low-rate samples (inputs up, outputs down) handled per chunk.
     static constexpr int chunkSize = 128;
+    // Outputs per chunk on the way down: a multiple of the wide kernel's
+    // widest pass (28 outputs), so that few outputs take its narrower ones.
+    static constexpr int downChunkSize = 112;
 
     // Room past a chunk's end: the wide kernels compute whole registers of
     // four outputs and drop the lanes that read it.

@@ -3,20 +3,54 @@
 #include "dsp/Decibels.h"
 #include "processor/ChannelLayout.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
-double largestMagnitude (const float* samples, int numFrames)
+// The largest finite magnitude of the samples times gain and how many of
+// those lie above limit (non-finite products count nowhere). Four lanes of
+// their own keep the maxima and counts independent of each other; neither
+// the largest value nor the count depends on the order.
+struct DrivenFigures
 {
     double peak = 0.0;
-    for (int i = 0; i < numFrames; ++i)
+    juce::int64 above = 0;
+};
+
+DrivenFigures drivenFigures (const float* samples, int numFrames, double gain, double limit)
+{
+    constexpr int lanes = 4;
+    double peaks[lanes] = {};
+    juce::int64 counts[lanes] = {};
+
+    const auto add = [gain, limit, &peaks, &counts] (int lane, float sample) {
+        const auto driven = std::abs ((double) sample * gain);
+        const bool finite = driven <= std::numeric_limits<double>::max(); // false for inf and NaN
+        peaks[lane] = finite && driven > peaks[lane] ? driven : peaks[lane];
+        counts[lane] += finite && driven > limit ? 1 : 0;
+    };
+
+    int i = 0;
+    for (; i + lanes <= numFrames; i += lanes)
+        for (int lane = 0; lane < lanes; ++lane)
+            add (lane, samples[i + lane]);
+    for (; i < numFrames; ++i)
+        add (0, samples[i]);
+
+    DrivenFigures figures;
+    for (int lane = 0; lane < lanes; ++lane)
     {
-        const auto magnitude = (double) std::abs (samples[i]);
-        if (magnitude > peak && std::isfinite (magnitude))
-            peak = magnitude;
+        figures.peak = std::max (figures.peak, peaks[lane]);
+        figures.above += counts[lane];
     }
-    return peak;
+    return figures;
+}
+
+double largestMagnitude (const float* samples, int numFrames)
+{
+    return drivenFigures (samples, numFrames, 1.0, std::numeric_limits<double>::infinity()).peak;
 }
 
 std::optional<double> integratedOf (const MeteringEngine& engine)
@@ -83,16 +117,10 @@ void WholeFileMeter::addInput (const juce::AudioBuffer<float>& block, int numFra
         // Compared as the clipper compares: the sample times the drive gain.
         for (size_t index = 0; index < mainChannels.size(); ++index)
         {
-            const auto* samples = block.getReadPointer (mainChannels[index]);
-            juce::int64 clipped = 0;
-            for (int i = 0; i < numFrames; ++i)
-            {
-                const auto driven = std::abs ((double) samples[i] * settings.driveGain);
-                if (! std::isfinite (driven))
-                    continue;
-                drivenPeak = std::max (drivenPeak, driven);
-                clipped += driven > settings.ceiling ? 1 : 0;
-            }
+            const auto figures = drivenFigures (block.getReadPointer (mainChannels[index]), numFrames,
+                                                settings.driveGain, settings.ceiling);
+            drivenPeak = std::max (drivenPeak, figures.peak);
+            const auto clipped = figures.above;
             clippedTotal += clipped;
             const auto group = groupOfMainChannel[index];
             if (juce::isPositiveAndBelow (group, 3))

@@ -16,10 +16,15 @@ struct OversamplingKernels
     using Down = void (*) (const double* newest, const double* older, int count, const double* evenTaps,
                            int evenCount, const double* oddTaps, int oddCount, double* out) noexcept;
 
+    // The down path's input split into its two lines: pairs[2i] goes to
+    // older[i], pairs[2i + 1] to newest[i], for `count` pairs.
+    using Split = void (*) (const double* pairs, int count, double* older, double* newest) noexcept;
+
     // No member initialisers: the struct stays trivial, so no constructor is
     // ever compiled into the wide file.
     Up up;
     Down down;
+    Split split;
 };
 
 // The baseline loops (SSE2), the reference for every wider version.

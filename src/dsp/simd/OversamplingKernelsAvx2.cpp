@@ -139,6 +139,49 @@ inline void downBlock (const double* newest, const double* older, const double* 
         _mm256_storeu_pd (out + 4 * v, sum[v]);
 }
 
+// The taps j0, j0 + 4, j0 + 8 ... of one line for V registers of outputs:
+// at each such tap, register v reads the samples register v - 1 read at the
+// tap before, so a step loads one register of samples instead of V. The
+// loads, not the multiply-adds, otherwise set the pace of the down path.
+template <int V>
+inline void addLineTaps (const double* line, const double* taps, int tapCount, __m256d (&sum)[V]) noexcept
+{
+    for (int first = 0; first < 4 && first < tapCount; ++first)
+    {
+        __m256d window[V];
+        for (int v = 0; v < V; ++v)
+            window[v] = _mm256_loadu_pd (line - first + 4 * v);
+
+        for (int j = first;;)
+        {
+            const __m256d tap = _mm256_broadcast_sd (taps + j);
+            for (int v = 0; v < V; ++v)
+                sum[v] = _mm256_fmadd_pd (tap, window[v], sum[v]);
+            j += 4;
+            if (j >= tapCount)
+                break;
+            for (int v = V - 1; v > 0; --v)
+                window[v] = window[v - 1];
+            window[0] = _mm256_loadu_pd (line - j);
+        }
+    }
+}
+
+// V registers of four outputs; V sums, V sample registers and one tap fill
+// the sixteen registers at V = 7.
+template <int V>
+inline void downReused (const double* newest, const double* older, const double* evenTaps, int evenCount,
+                        const double* oddTaps, int oddCount, double* out) noexcept
+{
+    __m256d sum[V];
+    for (int v = 0; v < V; ++v)
+        sum[v] = _mm256_setzero_pd();
+    addLineTaps<V> (newest, evenTaps, evenCount, sum);
+    addLineTaps<V> (older, oddTaps, oddCount, sum);
+    for (int v = 0; v < V; ++v)
+        _mm256_storeu_pd (out + 4 * v, sum[v]);
+}
+
 // Four outputs, or the last one to three (the lanes past the end read the
 // line's padding and are dropped); even and odd taps in sums of their own so
 // that each takes one multiply-add per tap.
@@ -157,8 +200,8 @@ void downAvx2 (const double* newest, const double* older, int count, const doubl
                const double* oddTaps, int oddCount, double* out) noexcept
 {
     int i = 0;
-    for (; i + 32 <= count; i += 32)
-        downBlock<8> (newest + i, older + i, evenTaps, evenCount, oddTaps, oddCount, out + i);
+    for (; i + 28 <= count; i += 28)
+        downReused<7> (newest + i, older + i, evenTaps, evenCount, oddTaps, oddCount, out + i);
     for (; i + 8 <= count; i += 8)
         downBlock<2> (newest + i, older + i, evenTaps, evenCount, oddTaps, oddCount, out + i);
     for (; i + 4 <= count; i += 4)
@@ -171,11 +214,32 @@ void downAvx2 (const double* newest, const double* older, int count, const doubl
             out[i + k] = sums[k];
     }
 }
+
+// Eight high-rate samples at a time: the even-indexed ones to older, the
+// odd-indexed ones to newest.
+void splitAvx2 (const double* pairs, int count, double* older, double* newest) noexcept
+{
+    int i = 0;
+    for (; i + 4 <= count; i += 4)
+    {
+        const __m256d first = _mm256_loadu_pd (pairs + 2 * i); // x0 x1 x2 x3
+        const __m256d second = _mm256_loadu_pd (pairs + 2 * i + 4); // x4 x5 x6 x7
+        const __m256d evens = _mm256_unpacklo_pd (first, second); // x0 x4 x2 x6
+        const __m256d odds = _mm256_unpackhi_pd (first, second); // x1 x5 x3 x7
+        _mm256_storeu_pd (older + i, _mm256_permute4x64_pd (evens, 0xd8));
+        _mm256_storeu_pd (newest + i, _mm256_permute4x64_pd (odds, 0xd8));
+    }
+    for (; i < count; ++i)
+    {
+        older[i] = pairs[2 * i];
+        newest[i] = pairs[2 * i + 1];
+    }
+}
 } // namespace
 
 OversamplingKernels avx2OversamplingKernels() noexcept
 {
-    return { upAvx2, downAvx2 };
+    return { upAvx2, downAvx2, splitAvx2 };
 }
 
 #else
