@@ -375,6 +375,55 @@ void resampleRows (juce::Image& target, const juce::Image& layer, const GlowCach
     compositeLayer (g, layer, 1.0f, entry.scale, entry.area);
 }
 
+// True when a window-pixel layer lands on whole window pixels, so that it
+// can be blended in pieces: a whole-number scale of whole-number component
+// positions. Under other scales a component may sit at a fraction of a
+// pixel, where the context resamples the layer along each row from where the
+// drawn piece starts; there it is blended whole, as one piece.
+bool blendsInPieces (float deviceScale) noexcept
+{
+    return deviceScale == std::round (deviceScale);
+}
+
+// Finds the spans of `rows` of a window-pixel layer that are not fully
+// transparent (all four bytes zero).
+void measureRowSpans (std::vector<GlowRowSpan>& spans, const juce::Image& image, juce::Range<int> rows)
+{
+    spans.resize ((size_t) image.getHeight());
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    jassert (pixels.pixelStride == 4);
+    const int w = pixels.width;
+    const auto isClear = [] (const juce::uint8* pixel) {
+        return (pixel[0] | pixel[1] | pixel[2] | pixel[3]) == 0;
+    };
+    for (int y = rows.getStart(); y < rows.getEnd(); ++y)
+    {
+        const auto* row = pixels.getLinePointer (y);
+        GlowRowSpan span;
+        int x = 0;
+        while (x < w && isClear (row + x * 4))
+            ++x;
+        if (x < w)
+        {
+            span.left = x;
+            int lastSet = x;
+            for (++x; x < w; ++x)
+            {
+                if (isClear (row + x * 4))
+                    continue;
+                if (x - lastSet - 1 > span.gapEnd - span.gapStart)
+                {
+                    span.gapStart = lastSet + 1;
+                    span.gapEnd = x;
+                }
+                lastSet = x;
+            }
+            span.right = lastSet + 1;
+        }
+        spans[(size_t) y] = span;
+    }
+}
+
 // Brings the window-pixel layers up to date with the layers; `changed` are
 // the layer rows that differ from those the images were made from, or
 // nothing when all of them need making.
@@ -414,12 +463,21 @@ void updateDeviceLayers (GlowCache& entry, float deviceScale, std::optional<Chan
     // Each layer's image only where that layer changed: the tight halo
     // reaches far less far from a change than the wide one.
     if (! wideRows.isEmpty())
+    {
         resampleRows (entry.deviceWide, entry.wide, entry, wideRows);
+        if (blendsInPieces (deviceScale))
+            measureRowSpans (entry.deviceWideSpans, entry.deviceWide, wideRows);
+    }
     if (! tightRows.isEmpty())
+    {
         resampleRows (entry.deviceTight, entry.tight, entry, tightRows);
+        if (blendsInPieces (deviceScale))
+            measureRowSpans (entry.deviceTightSpans, entry.deviceTight, tightRows);
+    }
 }
 
-void compositeDeviceLayer (juce::Graphics& g, const juce::Image& layer, float opacity, const GlowCache& entry)
+void compositeDevicePiece (juce::Graphics& g, const juce::Image& layer, juce::Rectangle<int> piece,
+                           const GlowCache& entry)
 {
     // Back from window pixels to the caller's units: the context then maps
     // the image onto whole window pixels and blends it without resampling.
@@ -427,8 +485,56 @@ void compositeDeviceLayer (juce::Graphics& g, const juce::Image& layer, float op
     // (rounding to it), so the offset aims a 64th above, clear of the float
     // error that could land it just below.
     constexpr float aboveWholePixel = 1.0f / 64.0f;
+    const auto origin = entry.deviceArea.getPosition() + piece.getPosition();
+    g.drawImageTransformed (layer.getClippedImage (piece),
+                            juce::AffineTransform::translation ((float) origin.x + aboveWholePixel,
+                                                                (float) origin.y + aboveWholePixel)
+                                .scaled (1.0f / entry.deviceScale));
+}
+
+// Blends only the parts of the layer that are not fully transparent, in
+// bands of rows: each band's pieces are the union of its rows' spans, less
+// the transparent gap all of them share.
+void compositeDeviceLayer (juce::Graphics& g, const juce::Image& layer, const std::vector<GlowRowSpan>& spans,
+                           float opacity, const GlowCache& entry)
+{
+    constexpr int bandRows = 8;
     g.setOpacity (opacity);
-    g.drawImageTransformed (layer, juce::AffineTransform::translation ((float) entry.deviceArea.getX() + aboveWholePixel, (float) entry.deviceArea.getY() + aboveWholePixel).scaled (1.0f / entry.deviceScale));
+    if (! blendsInPieces (entry.deviceScale))
+    {
+        compositeDevicePiece (g, layer, layer.getBounds(), entry);
+        return;
+    }
+
+    const int h = juce::jmin (layer.getHeight(), (int) spans.size());
+    for (int top = 0; top < h; top += bandRows)
+    {
+        const int bottom = juce::jmin (h, top + bandRows);
+        int left = layer.getWidth(), right = 0;
+        int gapStart = 0, gapEnd = layer.getWidth();
+        for (int y = top; y < bottom; ++y)
+        {
+            const auto& span = spans[(size_t) y];
+            if (span.right <= span.left)
+                continue;
+            left = juce::jmin (left, span.left);
+            right = juce::jmax (right, span.right);
+            gapStart = juce::jmax (gapStart, span.gapStart);
+            gapEnd = juce::jmin (gapEnd, span.gapEnd);
+        }
+        if (right <= left)
+            continue;
+
+        if (gapEnd - gapStart > 0 && gapStart > left && gapEnd < right)
+        {
+            compositeDevicePiece (g, layer, { left, top, gapStart - left, bottom - top }, entry);
+            compositeDevicePiece (g, layer, { gapEnd, top, right - gapEnd, bottom - top }, entry);
+        }
+        else
+        {
+            compositeDevicePiece (g, layer, { left, top, right - left, bottom - top }, entry);
+        }
+    }
 }
 
 // The context's scale to window pixels when it is one the window-pixel
@@ -489,8 +595,8 @@ void drawCachedGlow (juce::Graphics& g, GlowCache& entry, std::uint64_t key,
         if (deviceScale.has_value())
         {
             updateDeviceLayers (entry, *deviceScale, changed);
-            compositeDeviceLayer (g, entry.deviceWide, wideOpacity, entry);
-            compositeDeviceLayer (g, entry.deviceTight, tightOpacity, entry);
+            compositeDeviceLayer (g, entry.deviceWide, entry.deviceWideSpans, wideOpacity, entry);
+            compositeDeviceLayer (g, entry.deviceTight, entry.deviceTightSpans, tightOpacity, entry);
             g.setOpacity (1.0f);
         }
         else

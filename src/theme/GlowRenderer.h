@@ -5,11 +5,23 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 // The phosphor glow: content drawn a second time into an off-screen image,
 // blurred into a wide and a tight halo, laid under the content, then the
 // content itself drawn sharply on top. Glows that repaint often keep their
 // halos in a GlowCache entry and render again only when key or area change.
+
+// Where a row of a window-pixel layer is not fully transparent: from `left`
+// to `right`, except for its widest fully transparent run `gapStart` to
+// `gapEnd` between them (empty when there is none). Blending a pixel whose
+// four bytes are zero leaves the target as it is, so only these spans need
+// blending. Kept where the layers land on whole window pixels.
+struct GlowRowSpan
+{
+    int left = 0, right = 0;
+    int gapStart = 0, gapEnd = 0;
+};
 
 // One cached glow, owned by the widget that draws it.
 struct GlowCache
@@ -30,6 +42,8 @@ struct GlowCache
     bool keepsDeviceLayers = true;
     juce::Image deviceWide;
     juce::Image deviceTight;
+    std::vector<GlowRowSpan> deviceWideSpans; // one per row of deviceWide
+    std::vector<GlowRowSpan> deviceTightSpans;
     float deviceScale = 0.0f;
     juce::Rectangle<int> deviceArea; // in window pixels, the context's own offset left out
 };
