@@ -3,7 +3,9 @@
 #include "presets/PresetTreeTestSupport.h"
 #include "support/FileFaults.h"
 
+#include <cstdlib>
 #include <functional>
+#include <string>
 
 #if JUCE_LINUX
  #include <sys/stat.h>
@@ -18,12 +20,22 @@ using WidgetTestSupport::deliverPendingMessages;
 const juce::String bigPreset = juce::String::repeatedString ("0123456789abcdef", 512);
 constexpr rlim_t roomOnAFullDisk = 1024;
 
+// A new folder of a name no other test process can take at the same time
+// (test processes run in parallel); no folder when the parent has no room.
+juce::File madeFolderIn (const std::string& parent)
+{
+    std::string pattern = parent + "/k48-other-disk-XXXXXX";
+    if (::mkdtemp (pattern.data()) == nullptr)
+        return {};
+    return juce::File (juce::String (pattern));
+}
+
 // A folder on a file system of its own (the shared-memory one), linked into
 // the preset tree as "Stick": a USB stick mounted inside the presets.
 struct OtherFileSystem
 {
     explicit OtherFileSystem (const juce::File& presetRoot)
-        : folder (juce::File ("/dev/shm").getNonexistentChildFile ("k48-other-disk", ""))
+        : folder (madeFolderIn ("/dev/shm"))
     {
         struct stat here
         {
@@ -31,7 +43,7 @@ struct OtherFileSystem
         struct stat there
         {
         };
-        available = folder.createDirectory().wasOk()
+        available = folder != juce::File() && folder.isDirectory()
             && ::stat (presetRoot.getFullPathName().toRawUTF8(), &here) == 0
             && ::stat (folder.getFullPathName().toRawUTF8(), &there) == 0 && here.st_dev != there.st_dev
             && juce::File::createSymbolicLink (presetRoot.getChildFile ("Stick"), folder.getFullPathName(), false);

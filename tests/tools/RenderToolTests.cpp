@@ -21,7 +21,10 @@ class RenderToolTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+        // Below this process's own temporary home: test processes run in
+        // parallel, and a shared temporary folder would let two of them pick
+        // the same free name at once.
+        folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
                      .getNonexistentChildFile ("k48vorl-render-test", "");
         ASSERT_TRUE (folder.createDirectory());
     }
