@@ -25,45 +25,10 @@ rm -f "$shots"/*.png
 standalone_home
 
 presets="$home/Documents/Quorvan/K48 Vorl/Presets"
-fail() { echo "FAILED: $*" >&2; exit 1; }
+source "$(dirname "$0")/browser_window.sh"
+browser_window_open "$app"
 
-wait_for() {
-    for _ in $(seq 1 100); do
-        if eval "$1"; then return 0; fi
-        sleep 0.1
-    done
-    fail "timed out waiting for: $1"
-}
-
-shoot() {
-    sleep 0.6
-    import -window root "$shots/$1.png"
-    echo "screenshot: $shots/$1.png"
-}
-
-standalone_start "$app"
-
-wait_for '[ -f "$presets/Default.K48Preset" ]'
-wait_for 'window=$(xdotool search --name "^K48 Vorl$" 2> /dev/null | head -1) && [ -n "$window" ]'
-sleep 1
-
-# The editor (780 x 577 at its default size) fills the bottom of the window's
-# content; the browser sits at (156, 13) in it and measures 468 x 323.
-eval "$(xdotool getwindowgeometry --shell "$window")"
-border=$(( (WIDTH - 780) / 2 ))
-ex=$(( X + border ))
-ey=$(( Y + HEIGHT - border - 577 ))
-
-click_at() {
-    xdotool mousemove $(( ex + $1 )) $(( ey + $2 ))
-    sleep 0.2
-    xdotool click 1
-    sleep 0.8
-}
-click_title() { click_at 390 25; }
 click_previous() { click_at 289 25; }
-row_y() { echo $(( 13 + 28 + 19 * $1 + 9 )); }
-click_button() { click_at $(( 156 + 78 * $1 + 39 )) 324; }   # 2 Save as
 # A screen area given in editor pixels, as a crop geometry.
 area() { echo "$3x$4+$(( ex + $1 ))+$(( ey + $2 ))"; }
 # The share of bright (text) pixels in an area; row fills stay below.

@@ -20,27 +20,9 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 
-class RenderToolFileTest : public ::testing::Test
+class RenderToolFileTest : public FolderTest
 {
 protected:
-    void SetUp() override
-    {
-        // Below this process's own temporary home: test processes run in
-        // parallel, and a shared temporary folder would let two of them pick
-        // the same free name at once.
-        folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
-                     .getNonexistentChildFile ("k48vorl-render-file-test", "");
-        ASSERT_TRUE (folder.createDirectory());
-    }
-
-    void TearDown() override
-    {
-        ::chmod (folder.getFullPathName().toRawUTF8(), 0755);
-        folder.deleteRecursively();
-    }
-
-    juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
-
     // Every name in the folder, hidden ones too.
     juce::StringArray namesInFolder() const
     {
@@ -50,8 +32,6 @@ protected:
         names.sort (false);
         return names;
     }
-
-    juce::File folder;
 };
 
 juce::AudioBuffer<float> noise (int channels, int frames, float level, juce::uint32 seed)

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <csignal>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,18 @@ extern char** environ;
 
 namespace RenderToolSupport
 {
+void FolderTest::SetUp()
+{
+    folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getNonexistentChildFile ("render-test", "");
+    ASSERT_TRUE (folder.createDirectory());
+}
+
+void FolderTest::TearDown()
+{
+    ::chmod (folder.getFullPathName().toRawUTF8(), 0700);
+    folder.deleteRecursively();
+}
+
 ToolRun runTool (const juce::StringArray& arguments, bool includeErrorOutput)
 {
     juce::StringArray command { K48_RENDER_TOOL };

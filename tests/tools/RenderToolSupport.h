@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <optional>
@@ -7,6 +8,21 @@
 // Running the render program and looking at what it wrote.
 namespace RenderToolSupport
 {
+// A fixture with a fresh folder of its own, below this process's temporary
+// home: test processes run in parallel, and a shared temporary folder would
+// let two of them take the same free name at once. The folder is made
+// writable again before it goes, whatever a test did to it.
+class FolderTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
+
+    juce::File folder;
+};
+
 struct ToolRun
 {
     int exitCode = -1;

@@ -16,23 +16,9 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int pluginLatency = 3;
 
-class RenderToolTest : public ::testing::Test
+class RenderToolTest : public FolderTest
 {
 protected:
-    void SetUp() override
-    {
-        // Below this process's own temporary home: test processes run in
-        // parallel, and a shared temporary folder would let two of them pick
-        // the same free name at once.
-        folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory)
-                     .getNonexistentChildFile ("k48vorl-render-test", "");
-        ASSERT_TRUE (folder.createDirectory());
-    }
-
-    void TearDown() override { folder.deleteRecursively(); }
-
-    juce::File file (const juce::String& name) const { return folder.getChildFile (name); }
-
     juce::StringArray filesInFolder() const
     {
         juce::StringArray names;
@@ -43,8 +29,6 @@ protected:
         names.sort (false);
         return names;
     }
-
-    juce::File folder;
 };
 
 juce::var parseJson (const juce::String& text)
