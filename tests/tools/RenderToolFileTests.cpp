@@ -7,6 +7,7 @@
 #include "RenderToolSupport.h"
 
 #include <csignal>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -546,6 +547,37 @@ TEST_F (RenderToolFileTest, BroadcastWaveMetadataIsCarried)
 // SIGTERM, SIGINT and SIGHUP during a render remove the temporary file and
 // exit 143, 130 and 129; an existing output keeps its old contents and
 // nothing else is left beside it.
+// A file-size limit (a quota, `ulimit -f`) makes the output's writes fail:
+// the tool names the error and leaves nothing beside the output, and an
+// existing output keeps its bytes. The tool is started with the signal the
+// limit raises at its default, which would otherwise end it mid-write.
+TEST_F (RenderToolFileTest, AFileSizeLimitLeavesNothingBehindAndSaysSo)
+{
+    const auto inputFile = file ("in.wav");
+    writeAudioFile (inputFile, noise (2, 2 * (int) sampleRate, 0.5f, 9), sampleRate, FileFormat::wav, 16);
+    const auto existing = file ("existing.wav");
+    existing.replaceWithText ("keep me");
+
+    for (const auto& output : { file ("fresh.wav"), existing })
+    {
+        SCOPED_TRACE (output.getFileName().toStdString());
+        rlimit previous {};
+        ASSERT_EQ (::getrlimit (RLIMIT_FSIZE, &previous), 0);
+        rlimit limited = previous;
+        limited.rlim_cur = 64 * 1024; // the input is 375 KiB; the output would be twice that
+        const auto previousAction = std::signal (SIGXFSZ, SIG_DFL);
+        ASSERT_EQ (::setrlimit (RLIMIT_FSIZE, &limited), 0);
+        const auto run = runTool ({ inputFile.getFullPathName(), output.getFullPathName() }, true);
+        ::setrlimit (RLIMIT_FSIZE, &previous);
+        std::signal (SIGXFSZ, previousAction);
+
+        EXPECT_EQ (run.exitCode, 1) << run.output;
+        EXPECT_TRUE (run.output.contains ("failed (File too large)")) << run.output;
+    }
+    EXPECT_EQ (existing.loadFileAsString(), "keep me");
+    EXPECT_EQ (namesInFolder().joinIntoString (","), "existing.wav,in.wav");
+}
+
 TEST_F (RenderToolFileTest, InterruptedRenderLeavesNoFileBehind)
 {
     const auto inputFile = file ("long.wav");

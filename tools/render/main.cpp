@@ -14,6 +14,9 @@ int main (int argc, char** argv)
 {
     // A reader that leaves a pipe early is an error to report, not a silent end.
     std::signal (SIGPIPE, SIG_IGN);
+    // Likewise a file-size limit: the write fails, the temporary file is
+    // removed and the error named, instead of the process dying beside it.
+    std::signal (SIGXFSZ, SIG_IGN);
     InterruptCleanup::install();
 
     juce::StringArray arguments;
