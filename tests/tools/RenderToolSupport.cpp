@@ -295,35 +295,8 @@ std::optional<FullMeasurement> measureFully (const juce::AudioBuffer<float>& aud
 std::optional<double> measureIntegratedLoudness (const juce::AudioBuffer<float>& audio, double sampleRate,
                                                  const juce::String& channelClasses)
 {
-#if K48_HAVE_EBUR128
-    const auto channels = audio.getNumChannels();
-    if (channelClasses.length() != channels)
-        return std::nullopt;
-
-    auto* state = ebur128_init ((unsigned int) channels, (unsigned long) sampleRate, EBUR128_MODE_I);
-    if (state == nullptr)
-        return std::nullopt;
-    for (int channel = 0; channel < channels; ++channel)
-    {
-        const auto kind = channelClasses[channel];
-        ebur128_set_channel (state, (unsigned int) channel,
-                             kind == 'S' ? EBUR128_LEFT_SURROUND : kind == 'L' ? EBUR128_UNUSED
-                                                                               : EBUR128_LEFT);
-    }
-
-    std::vector<float> interleaved ((size_t) audio.getNumSamples() * (size_t) channels);
-    for (int i = 0; i < audio.getNumSamples(); ++i)
-        for (int channel = 0; channel < channels; ++channel)
-            interleaved[(size_t) i * (size_t) channels + (size_t) channel] = audio.getSample (channel, i);
-    ebur128_add_frames_float (state, interleaved.data(), (size_t) audio.getNumSamples());
-
-    double integrated = -100.0;
-    ebur128_loudness_global (state, &integrated);
-    ebur128_destroy (&state);
-    return integrated;
-#else
-    juce::ignoreUnused (audio, sampleRate, channelClasses);
+    if (const auto measured = measureFully (audio, sampleRate, channelClasses))
+        return measured->integratedLufs;
     return std::nullopt;
-#endif
 }
 } // namespace RenderToolSupport

@@ -96,7 +96,7 @@ std::optional<LoudnessMeasurement> measureStereoLoudness (const juce::AudioBuffe
 // meter is not available. The integrated loudness is -inf without a gated block.
 struct FullMeasurement
 {
-    double integratedLufs = 0.0;
+    double integratedLufs = -100.0; // as the plug-in reads no measurement
     double loudnessRange = 0.0;
     double truePeak = 0.0;
 };
