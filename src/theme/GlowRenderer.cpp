@@ -1,5 +1,6 @@
 #include "theme/GlowRenderer.h"
 
+#include "theme/LayerResampler.h"
 #include "theme/TrackedText.h"
 
 #include <cmath>
@@ -315,9 +316,10 @@ int blurReachOf (float sigma) noexcept
 // the blur's reach of that rectangle can change; they are blurred again from
 // a piece of the content wide enough that its cut edges (where the blur sees
 // nothing beyond) lie out of their reach, so every pixel comes out exactly as
-// blurring the whole content gives it. Returns the rows that changed.
-juce::Range<int> reblurLayer (juce::Image& layer, const juce::Image& content, juce::Rectangle<int> changedContent,
-                              float sigma)
+// blurring the whole content gives it. Returns the pixels that changed (the
+// smallest rectangle holding them).
+juce::Rectangle<int> reblurLayer (juce::Image& layer, const juce::Image& content, juce::Rectangle<int> changedContent,
+                                  float sigma)
 {
     const int reach = blurReachOf (sigma);
     const auto bounds = content.getBounds();
@@ -336,8 +338,9 @@ juce::Range<int> reblurLayer (juce::Image& layer, const juce::Image& content, ju
 
     const juce::Image::BitmapData from (piece, juce::Image::BitmapData::readOnly);
     juce::Image::BitmapData to (layer, juce::Image::BitmapData::readWrite);
-    const auto rowBytes = (size_t) affected.getWidth() * (size_t) to.pixelStride;
-    int first = -1, last = -1;
+    const auto stride = (size_t) to.pixelStride;
+    const auto rowBytes = (size_t) affected.getWidth() * stride;
+    int top = -1, bottom = -1, left = affected.getRight(), right = affected.getX();
     for (int y = affected.getY(); y < affected.getBottom(); ++y)
     {
         auto* target = to.getPixelPointer (affected.getX(), y);
@@ -345,28 +348,64 @@ juce::Range<int> reblurLayer (juce::Image& layer, const juce::Image& content, ju
         if (std::memcmp (target, blurred, rowBytes) == 0)
             continue;
 
+        int x = 0;
+        while (std::memcmp (target + (size_t) x * stride, blurred + (size_t) x * stride, stride) == 0)
+            ++x;
+        int end = affected.getWidth();
+        while (std::memcmp (target + (size_t) (end - 1) * stride, blurred + (size_t) (end - 1) * stride, stride) == 0)
+            --end;
+        left = juce::jmin (left, affected.getX() + x);
+        right = juce::jmax (right, affected.getX() + end);
+
         std::memcpy (target, blurred, rowBytes);
-        if (first < 0)
-            first = y;
-        last = y;
+        if (top < 0)
+            top = y;
+        bottom = y + 1;
     }
-    return first < 0 ? juce::Range<int>() : juce::Range<int> (first, last + 1);
+    return top < 0 ? juce::Rectangle<int>() : juce::Rectangle<int> (left, top, right - left, bottom - top);
 }
 
-// The rows of each layer that differ from those its window-pixel image was
+// The pixels of each layer that differ from those its window-pixel image was
 // made from.
-struct ChangedRows
+struct ChangedPixels
 {
-    juce::Range<int> wide;
-    juce::Range<int> tight;
+    juce::Rectangle<int> wide;
+    juce::Rectangle<int> tight;
 };
 
-// Resamples rows of a layer into its window-pixel image exactly as drawing
-// the layer into the window would (same transform, whole rows, so the same
-// runs of pixels), on a transparent background.
-void resampleRows (juce::Image& target, const juce::Image& layer, const GlowCache& entry, juce::Range<int> rows)
+// The transform under which a layer lands on its window-pixel image: the
+// one a context scaled to the window and moved to the image's corner gives
+// when the layer is drawn as compositeLayer draws it, composed the same way.
+juce::AffineTransform layerToDevice (const juce::Image& layer, const GlowCache& entry)
 {
-    const juce::Rectangle<int> band (0, rows.getStart(), target.getWidth(), rows.getLength());
+    const auto toDevice = juce::AffineTransform::scale (entry.deviceScale)
+                              .translated ((float) -entry.deviceArea.getX(), (float) -entry.deviceArea.getY())
+                              .translated (0.0f, 0.0f);
+    const auto placement = entry.scale < 1.0f
+        ? juce::RectanglePlacement (juce::RectanglePlacement::stretchToFit)
+              .getTransformToFit (layer.getBounds().toFloat(), entry.area.toFloat())
+        : juce::AffineTransform::translation ((float) entry.area.getX(), (float) entry.area.getY());
+    return placement.followedBy (toDevice);
+}
+
+// Resamples part of a layer into its window-pixel image exactly as drawing
+// the layer into the window would (same transform, whole rows as the runs
+// whose ends fix the sample positions), on a transparent background.
+void resamplePixels (juce::Image& target, const juce::Image& layer, const GlowCache& entry,
+                     juce::Rectangle<int> pixels)
+{
+    if (! layer.isValid())
+        return;
+
+    const juce::Rectangle<int> band (0, pixels.getY(), target.getWidth(), pixels.getHeight());
+    const auto transform = layerToDevice (layer, entry);
+    if (LayerResampler::handles (transform))
+    {
+        target.clear (pixels);
+        LayerResampler::draw (target, band, layer, transform, pixels.getHorizontalRange());
+        return;
+    }
+
     target.clear (band);
     juce::Graphics g (target);
     g.reduceClipRegion (band);
@@ -425,32 +464,35 @@ void measureRowSpans (std::vector<GlowRowSpan>& spans, const juce::Image& image,
 }
 
 // Brings the window-pixel layers up to date with the layers; `changed` are
-// the layer rows that differ from those the images were made from, or
+// the layer pixels that differ from those the images were made from, or
 // nothing when all of them need making.
-void updateDeviceLayers (GlowCache& entry, float deviceScale, std::optional<ChangedRows> changed)
+void updateDeviceLayers (GlowCache& entry, float deviceScale, std::optional<ChangedPixels> changed)
 {
     const auto deviceArea = (entry.area.toFloat() * deviceScale).getSmallestIntegerContainer().expanded (1);
     const bool reusable = changed.has_value() && entry.deviceScale == deviceScale && entry.deviceArea == deviceArea
         && entry.deviceTight.isValid();
 
-    const juce::Range<int> allRows (0, deviceArea.getHeight());
-    // Layer rows to window rows, with a layer pixel of resampling reach on
-    // either side and a window pixel of rounding.
-    const auto toDevice = [&] (int layerRow) {
-        return deviceScale * ((float) entry.area.getY() + (float) layerRow / entry.scale) - (float) deviceArea.getY();
+    const juce::Rectangle<int> allPixels (0, 0, deviceArea.getWidth(), deviceArea.getHeight());
+    // Layer pixels to window pixels, with a layer pixel of resampling reach
+    // on either side and a window pixel of rounding.
+    const auto toDevice = [&] (int layerPixel, int areaStart, int deviceStart) {
+        return deviceScale * ((float) areaStart + (float) layerPixel / entry.scale) - (float) deviceStart;
     };
-    const auto deviceRows = [&] (juce::Range<int> layerRows) {
-        if (layerRows.isEmpty())
-            return juce::Range<int>();
-        return allRows.getIntersectionWith ({ (int) std::floor (toDevice (layerRows.getStart() - 1)) - 1,
-                                              (int) std::ceil (toDevice (layerRows.getEnd() + 1)) + 1 });
+    const auto devicePixels = [&] (juce::Rectangle<int> layerPixels) {
+        if (layerPixels.isEmpty())
+            return juce::Rectangle<int>();
+        const int left = (int) std::floor (toDevice (layerPixels.getX() - 1, entry.area.getX(), deviceArea.getX())) - 1;
+        const int right = (int) std::ceil (toDevice (layerPixels.getRight() + 1, entry.area.getX(), deviceArea.getX())) + 1;
+        const int top = (int) std::floor (toDevice (layerPixels.getY() - 1, entry.area.getY(), deviceArea.getY())) - 1;
+        const int bottom = (int) std::ceil (toDevice (layerPixels.getBottom() + 1, entry.area.getY(), deviceArea.getY())) + 1;
+        return juce::Rectangle<int>::leftTopRightBottom (left, top, right, bottom).getIntersection (allPixels);
     };
 
-    auto wideRows = allRows, tightRows = allRows;
+    auto widePixels = allPixels, tightPixels = allPixels;
     if (reusable)
     {
-        wideRows = deviceRows (changed->wide);
-        tightRows = deviceRows (changed->tight);
+        widePixels = devicePixels (changed->wide);
+        tightPixels = devicePixels (changed->tight);
     }
     else
     {
@@ -462,17 +504,17 @@ void updateDeviceLayers (GlowCache& entry, float deviceScale, std::optional<Chan
 
     // Each layer's image only where that layer changed: the tight halo
     // reaches far less far from a change than the wide one.
-    if (! wideRows.isEmpty())
+    if (! widePixels.isEmpty())
     {
-        resampleRows (entry.deviceWide, entry.wide, entry, wideRows);
+        resamplePixels (entry.deviceWide, entry.wide, entry, widePixels);
         if (blendsInPieces (deviceScale))
-            measureRowSpans (entry.deviceWideSpans, entry.deviceWide, wideRows);
+            measureRowSpans (entry.deviceWideSpans, entry.deviceWide, widePixels.getVerticalRange());
     }
-    if (! tightRows.isEmpty())
+    if (! tightPixels.isEmpty())
     {
-        resampleRows (entry.deviceTight, entry.tight, entry, tightRows);
+        resamplePixels (entry.deviceTight, entry.tight, entry, tightPixels);
         if (blendsInPieces (deviceScale))
-            measureRowSpans (entry.deviceTightSpans, entry.deviceTight, tightRows);
+            measureRowSpans (entry.deviceTightSpans, entry.deviceTight, tightPixels.getVerticalRange());
     }
 }
 
@@ -560,10 +602,10 @@ void drawCachedGlow (juce::Graphics& g, GlowCache& entry, std::uint64_t key,
     {
         const auto deviceScale = entry.keepsDeviceLayers ? deviceScaleOf (g) : std::nullopt;
         const bool reusable = entry.key == key && entry.area == area && entry.tight.isValid();
-        std::optional<ChangedRows> changed;
+        std::optional<ChangedPixels> changed;
         if (reusable)
         {
-            changed = ChangedRows();
+            changed = ChangedPixels();
         }
         else
         {
@@ -574,11 +616,11 @@ void drawCachedGlow (juce::Graphics& g, GlowCache& entry, std::uint64_t key,
             if (entry.area == area && entry.scale == scale && entry.tight.isValid() && entry.content.isValid()
                 && entry.content.getBounds() == content.getBounds())
             {
-                changed = ChangedRows();
+                changed = ChangedPixels();
                 const auto changedContent = differingPixels (entry.content, content);
                 if (! changedContent.isEmpty())
-                    changed = ChangedRows { reblurLayer (entry.wide, content, changedContent, sigmas.wide * scale),
-                                            reblurLayer (entry.tight, content, changedContent, sigmas.tight * scale) };
+                    changed = ChangedPixels { reblurLayer (entry.wide, content, changedContent, sigmas.wide * scale),
+                                              reblurLayer (entry.tight, content, changedContent, sigmas.tight * scale) };
             }
             else
             {
