@@ -99,7 +99,7 @@ DriveDial::DriveDial (PhosphorTheme* themeToUse, juce::RangedAudioParameter* dri
     : ParameterWidget (themeToUse, drive)
 {
     // The ring's halo area follows its end nearly on every meter tick.
-    clipRingGlow.keepsDeviceLayers = false;
+    clipRingGlow.windowPixels = GlowCache::WindowPixels::remadeAtWholeScales;
     attachToParameter();
 }
 

@@ -418,10 +418,16 @@ void resamplePixels (juce::Image& target, const juce::Image& layer, const GlowCa
 // can be blended in pieces: a whole-number scale of whole-number component
 // positions. Under other scales a component may sit at a fraction of a
 // pixel, where the context resamples the layer along each row from where the
-// drawn piece starts; there it is blended whole, as one piece.
-bool blendsInPieces (float deviceScale) noexcept
+// drawn piece starts; there it is blended whole, as one piece. So is a glow
+// whose window-pixel layers are remade each time.
+bool isWholeScale (float deviceScale) noexcept
 {
     return deviceScale == std::round (deviceScale);
+}
+
+bool blendsInPieces (const GlowCache& entry, float deviceScale) noexcept
+{
+    return entry.windowPixels == GlowCache::WindowPixels::keptAndTrimmed && isWholeScale (deviceScale);
 }
 
 // Finds the spans of `rows` of a window-pixel layer that are not fully
@@ -507,13 +513,13 @@ void updateDeviceLayers (GlowCache& entry, float deviceScale, std::optional<Chan
     if (! widePixels.isEmpty())
     {
         resamplePixels (entry.deviceWide, entry.wide, entry, widePixels);
-        if (blendsInPieces (deviceScale))
+        if (blendsInPieces (entry, deviceScale))
             measureRowSpans (entry.deviceWideSpans, entry.deviceWide, widePixels.getVerticalRange());
     }
     if (! tightPixels.isEmpty())
     {
         resamplePixels (entry.deviceTight, entry.tight, entry, tightPixels);
-        if (blendsInPieces (deviceScale))
+        if (blendsInPieces (entry, deviceScale))
             measureRowSpans (entry.deviceTightSpans, entry.deviceTight, tightPixels.getVerticalRange());
     }
 }
@@ -542,7 +548,7 @@ void compositeDeviceLayer (juce::Graphics& g, const juce::Image& layer, const st
 {
     constexpr int bandRows = 8;
     g.setOpacity (opacity);
-    if (! blendsInPieces (entry.deviceScale))
+    if (! blendsInPieces (entry, entry.deviceScale))
     {
         compositeDevicePiece (g, layer, layer.getBounds(), entry);
         return;
@@ -579,12 +585,15 @@ void compositeDeviceLayer (juce::Graphics& g, const juce::Image& layer, const st
     }
 }
 
-// The context's scale to window pixels when it is one the window-pixel
-// layers serve: neither 1 (layers are blended unscaled already) nor absurd.
-std::optional<float> deviceScaleOf (juce::Graphics& g)
+// The context's scale to window pixels when it is one the entry's
+// window-pixel layers serve: neither 1 (layers are blended unscaled
+// already) nor absurd, and a whole number for layers remade each time.
+std::optional<float> deviceScaleOf (juce::Graphics& g, const GlowCache& entry)
 {
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     if (! (scale > 0.05f && scale < 16.0f) || std::abs (scale - 1.0f) < 1.0e-4f)
+        return std::nullopt;
+    if (entry.windowPixels == GlowCache::WindowPixels::remadeAtWholeScales && ! isWholeScale (scale))
         return std::nullopt;
     return scale;
 }
@@ -600,7 +609,7 @@ void drawCachedGlow (juce::Graphics& g, GlowCache& entry, std::uint64_t key,
 
     if (! area.isEmpty())
     {
-        const auto deviceScale = entry.keepsDeviceLayers ? deviceScaleOf (g) : std::nullopt;
+        const auto deviceScale = deviceScaleOf (g, entry);
         const bool reusable = entry.key == key && entry.area == area && entry.tight.isValid();
         std::optional<ChangedPixels> changed;
         if (reusable)

@@ -34,12 +34,22 @@ struct GlowCache
     std::uint64_t key = ~std::uint64_t { 0 };
 
     // Under a scaled context (the editor drawn larger or smaller than its
-    // design size) the two layers also kept resampled to the window's
+    // design size) the two layers are also kept resampled to the window's
     // pixels, so that each repaint blends them instead of resampling them
-    // again; rows are resampled again only where the layers changed.
-    // A glow whose area moves with nearly every repaint (the clip ring) keeps
-    // none: it would be resampled whole each time for a single use.
-    bool keepsDeviceLayers = true;
+    // again; pixels are resampled again only where the layers changed, and
+    // at whole-number scales the layers are blended only where they are not
+    // transparent (found row by row as they change).
+    // A glow whose area moves with nearly every repaint (the clip ring) makes
+    // its window-pixel layers anew each time, only at whole-number scales,
+    // and blends them whole: finding their rows would cost about as much as
+    // blending, and at other scales it draws its halo straight into the
+    // window as before.
+    enum class WindowPixels
+    {
+        keptAndTrimmed,
+        remadeAtWholeScales,
+    };
+    WindowPixels windowPixels = WindowPixels::keptAndTrimmed;
     juce::Image deviceWide;
     juce::Image deviceTight;
     std::vector<GlowRowSpan> deviceWideSpans; // one per row of deviceWide
