@@ -373,8 +373,10 @@ TEST (GlowRenderer, ACachedHaloRedrawnInPlaceMatchesAFreshOne)
     // Small enough for full scale, and large enough for half scale.
     for (const auto& c : { Case { { 20.0f, 20.0f, 80.0f, 70.0f }, 1, 1.0f },
                            Case { { 20.0f, 20.0f, 80.0f, 70.0f }, 1, 1.3f },
+                           Case { { 20.0f, 20.0f, 80.0f, 70.0f }, 1, 2.0f },
                            Case { { 31.0f, 33.0f, 220.0f, 210.0f }, 3, 1.0f },
-                           Case { { 31.0f, 33.0f, 220.0f, 210.0f }, 3, 1.795f } })
+                           Case { { 31.0f, 33.0f, 220.0f, 210.0f }, 3, 1.795f },
+                           Case { { 31.0f, 33.0f, 220.0f, 210.0f }, 3, 2.0f } })
     {
         const auto sigmas = glowSigmasForStrength (c.strength);
         const auto size = (int) std::ceil (320.0f * c.windowScale);
@@ -409,6 +411,52 @@ TEST (GlowRenderer, ACachedHaloRedrawnInPlaceMatchesAFreshOne)
             }
             ASSERT_TRUE (samePixels (kept, window)) << where;
         }
+    }
+}
+
+TEST (GlowRenderer, AHaloRemadeInWindowPixelsEachTimeMatchesOneDrawnStraightIntoTheWindow)
+{
+    // A ring whose end, and with it the halo's area, moves on every draw (as
+    // the clip ring's does): at whole-number window scales its window-pixel
+    // layers are made anew and blended; the window must show what drawing
+    // the halo straight into it shows. Odd and even areas, both layer scales.
+    const auto ringTo = [] (float endAngle) {
+        return GlowDrawFunction ([endAngle] (juce::Graphics& g) {
+            juce::Path ring;
+            ring.addCentredArc (150.0f, 150.0f, 84.0f, 84.0f, 0.0f, -2.356f, endAngle, true);
+            g.setColour (juce::Colour (0xffffd27a));
+            g.strokePath (ring, juce::PathStrokeType (8.0f, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
+        });
+    };
+    const auto boundsTo = [] (float endAngle) {
+        juce::Path ring;
+        ring.addCentredArc (150.0f, 150.0f, 84.0f, 84.0f, 0.0f, -2.356f, endAngle, true);
+        return ring.getBounds().expanded (8.0f);
+    };
+
+    for (const float scale : { 2.0f, 3.0f })
+    {
+        const auto size = (int) (300.0f * scale);
+        auto remade = blankImage (size, size, juce::Colours::black);
+        auto straight = blankImage (size, size, juce::Colours::black);
+        GlowCache entry;
+        entry.windowPixels = GlowCache::WindowPixels::remadeAtWholeScales;
+        std::uint64_t key = 0;
+        for (const float endAngle : { -1.9f, -1.2f, -0.31f, 0.0f, 0.77f, 1.6f, 2.356f, 0.5f, -2.0f })
+        {
+            {
+                juce::Graphics g (remade);
+                g.addTransform (juce::AffineTransform::scale (scale));
+                drawCachedGlow (g, entry, ++key, boundsTo (endAngle), 1, ringTo (endAngle));
+            }
+            {
+                juce::Graphics g (straight);
+                g.addTransform (juce::AffineTransform::scale (scale));
+                drawGlow (g, boundsTo (endAngle), 1, ringTo (endAngle));
+            }
+            ASSERT_TRUE (samePixels (remade, straight)) << "scale " << scale << ", end " << endAngle;
+        }
+        ASSERT_TRUE (entry.deviceWide.isValid()) << "the window-pixel layers were used";
     }
 }
 
