@@ -5,7 +5,9 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 // The report's figures for the whole file, measured by the tool on the
 // samples it hands the plug-in and the samples it writes, so they describe
@@ -61,6 +63,9 @@ private:
 
     Settings settings;
     std::vector<int> mainChannels, lfeChannels, groupOfMainChannel;
+    std::vector<int> mainIndexOfChannel; // -1 for channels the clipper leaves out
+    std::vector<bool> isLfeChannel;
+    std::int32_t clipThreshold = 0; // bits of the smallest magnitude Drive takes above the ceiling
     int groupSizes[3] = {};
 
     double inputPeak = 0.0, outputPeak = 0.0, truePeakMax = 0.0, lfePeak = 0.0;
