@@ -382,7 +382,8 @@ int ClipperEngine::processActiveStretch (double* samples, int start, int numSamp
     bool idle = false;
 
     // The inputs are worked out a chunk ahead, the first small since many
-    // stretches are short.
+    // stretches are short. The samples run in turns that end at a follower
+    // control point, so the recursion itself checks for none.
     int nextControl = d.controlPhase == 0 ? 0 : controlInterval - d.controlPhase;
     int chunk = stretchInputChunk / 2;
     int k = 0;
@@ -393,84 +394,95 @@ int ClipperEngine::processActiveStretch (double* samples, int start, int numSamp
                                    magnitudes + k, rises + k);
         chunk = std::min (2 * chunk, 2 * stretchInputChunk);
 
-        for (; k < ready && ! idle; ++k)
+        while (k < ready && ! idle)
         {
-            const double a = magnitudes[k];
-            const bool atControlPoint = k == nextControl;
-            // The detector's hysteresis as logic, not branches: on loud
-            // material it flips every few samples.
-            active = (a >= detectorOnLevel) | (active & ! (a < detectorOffLevel));
-
-            if (active)
+            const int turnEnd = std::min (ready, nextControl + 1);
+            while (k < turnEnd)
             {
-                if (fade < 1.0)
-                {
-                    // std::min (fade + fadeStep, 1.0), with the cap as a
-                    // branch that the predictor gets right.
-                    const double raised = fade + fadeStep;
-                    fade = 1.0 < raised ? 1.0 : raised;
-                }
-            }
-            else
-            {
-                // Within a stretch an inactive channel is still fading out.
-                fade -= fadeStep;
-                if (fade <= 0.0)
-                {
-                    fade = 0.0;
-                    d.gainDb = d.velocity = transientDb = envelope = 0.0;
-                    followerGain = 1.0;
-                    idle = true;
-                }
-            }
+                const double a = magnitudes[k];
+                // The detector's hysteresis as logic, not branches: on loud
+                // material it flips every few samples.
+                active = (a >= detectorOnLevel) | (active & ! (a < detectorOffLevel));
 
-            if (! idle)
-            {
-                if (a > envelope)
-                    envelope += (a - envelope) * envAttack;
-                else
-                    envelope *= envRelease;
-
-                const double rise = rises[k];
-                if (rise < 0.0)
+                if (active)
                 {
-                    // The band that needs the logarithm: the plain step as
-                    // it reads.
-                    const double previous = k > 0 ? magnitudes[k - 1] : previousOfStretch;
-                    double t = transientRiseTerm (std::max (a, 1.0e-9), std::max (previous, 1.0e-9));
-                    if (! (t > transientDb))
-                        t = t + (transientDb - t) * transientRelease;
-                    transientDb = t;
+                    if (fade < 1.0)
+                    {
+                        // std::min (fade + fadeStep, 1.0), with the cap as a
+                        // branch that the predictor gets right.
+                        const double raised = fade + fadeStep;
+                        fade = 1.0 < raised ? 1.0 : raised;
+                    }
                 }
                 else
                 {
-                    // No rise (0) or the cap (3). The plain step gives
-                    // 0 + (T - 0) x release = T x release for no rise (T is
-                    // never negative), and 3 at the cap for any T up to 3,
-                    // which lies above that product: the larger of the two,
-                    // with no branch on the rise and one multiply on the
-                    // chain from sample to sample.
-                    transientDb = std::max (transientDb * transientRelease, rise);
+                    // Within a stretch an inactive channel is still fading out.
+                    fade -= fadeStep;
+                    if (fade <= 0.0)
+                    {
+                        fade = 0.0;
+                        d.gainDb = d.velocity = transientDb = envelope = 0.0;
+                        followerGain = 1.0;
+                        idle = true;
+                    }
                 }
 
-                if (atControlPoint)
+                if (! idle)
                 {
-                    writeWindow (d, magnitudes + written, k + 1 - written);
-                    written = k + 1;
+                    if (a > envelope)
+                        envelope += (a - envelope) * envAttack;
+                    else
+                        envelope *= envRelease;
+
+                    const double rise = rises[k];
+                    if (rise < 0.0)
+                    {
+                        // The band that needs the logarithm: the plain step
+                        // as it reads.
+                        const double previous = k > 0 ? magnitudes[k - 1] : previousOfStretch;
+                        double t = transientRiseTerm (std::max (a, 1.0e-9), std::max (previous, 1.0e-9));
+                        if (! (t > transientDb))
+                            t = t + (transientDb - t) * transientRelease;
+                        transientDb = t;
+                    }
+                    else
+                    {
+                        // No rise (0) or the cap (3). The plain step gives
+                        // 0 + (T - 0) x release = T x release for no rise (T
+                        // is never negative), and 3 at the cap for any T up
+                        // to 3, which lies above that product: the larger of
+                        // the two, with no branch on the rise and one
+                        // multiply on the chain from sample to sample.
+                        transientDb = std::max (transientDb * transientRelease, rise);
+                    }
+                }
+
+                stretch.followerGains[k] = followerGain;
+                stretch.transientDb[k] = transientDb;
+                // A fade of 0 passes the sample at the drive gain alone.
+                stretch.fades[k] = fade;
+                ++k;
+                if (idle)
+                    break;
+            }
+
+            if (k - 1 == nextControl)
+            {
+                // The follower's update on that sample, if it ran the
+                // dynamics; its gain applies from that sample on.
+                if (! idle)
+                {
+                    writeWindow (d, magnitudes + written, k - written);
+                    written = k;
                     d.windowCount = windowCountOfStretch + written;
                     d.envelope = envelope;
                     d.transientDb = transientDb;
-                    updateFollower (d, a);
+                    updateFollower (d, magnitudes[k - 1]);
                     followerGain = d.followerGain;
+                    stretch.followerGains[k - 1] = followerGain;
                 }
-            }
-
-            if (atControlPoint)
                 nextControl += controlInterval;
-            stretch.followerGains[k] = followerGain;
-            stretch.transientDb[k] = transientDb;
-            // A fade of 0 passes the sample at the drive gain alone.
-            stretch.fades[k] = fade;
+            }
         }
     }
 
@@ -526,7 +538,16 @@ void ClipperEngine::processChannelFor (double* samples, int numSamples, ClipperC
     // within its 3 dB cap, where every state that processing reaches lies;
     // any other state takes the plain loop.
     const bool withinWideRange = d.fade >= 0.0 && d.fade <= 1.0 && d.transientDb >= 0.0 && d.transientDb <= 3.0;
-    if (level == KernelChoice::Level::avx2 && withinWideRange)
+    const bool stretches = level == KernelChoice::Level::avx2 && withinWideRange;
+
+    // MODERN's curve is the identity below its knee, which lies above the
+    // detector's level: on the wide path it runs on the active stretches
+    // alone, and an idle sample only counts with its magnitude in the peaks.
+    constexpr bool curveOnStretches = flavourIndex == modern;
+    ClipStretchStatistics stretchStatistics { 0.0, 0.0, 0 };
+    double idlePeak = 0.0;
+
+    if (stretches)
     {
         // An idle channel (detector off, fade out) passes its samples at the
         // drive gain alone until one reaches the detector's level: the wide
@@ -536,7 +557,7 @@ void ClipperEngine::processChannelFor (double* samples, int numSamples, ClipperC
         {
             if (! d.active && ! (d.fade > 0.0))
             {
-                const int idle = wideKernels.idleStretch (samples + i, numSamples - i, driveGain, detectorOnLevel);
+                const int idle = wideKernels.idleStretch (samples + i, numSamples - i, driveGain, detectorOnLevel, idlePeak);
                 if (idle > 0)
                 {
                     i += idle;
@@ -546,7 +567,10 @@ void ClipperEngine::processChannelFor (double* samples, int numSamples, ClipperC
                         break;
                 }
             }
-            i += processActiveStretch (samples, i, numSamples, d);
+            const int done = processActiveStretch (samples, i, numSamples, d);
+            if constexpr (curveOnStretches)
+                wideKernels.modernStretch (samples + i, done, limit, stretchStatistics);
+            i += done;
         }
     }
     else
@@ -573,11 +597,11 @@ void ClipperEngine::processChannelFor (double* samples, int numSamples, ClipperC
     // statistics. Nothing here feeds the dynamics above, so it runs apart.
     if (flavourIndex == modern && level == KernelChoice::Level::avx2)
     {
-        ClipStretchStatistics stretch { 0.0, 0.0, 0 };
-        wideKernels.modernStretch (samples, numSamples, limit, stretch);
-        inputPeak = stretch.inputPeak;
-        outputPeak = stretch.outputPeak;
-        clipped = stretch.clipped;
+        if (! stretches)
+            wideKernels.modernStretch (samples, numSamples, limit, stretchStatistics);
+        inputPeak = std::max (stretchStatistics.inputPeak, idlePeak);
+        outputPeak = std::max (stretchStatistics.outputPeak, idlePeak);
+        clipped = stretchStatistics.clipped;
     }
     else
     {

@@ -37,8 +37,9 @@ struct ClipperKernels
     using Exponential = void (*) (const double* in, double* out, int count) noexcept;
 
     // The leading samples of `count` that stay below onLevel once multiplied
-    // by drive: they are replaced by that product and their number returned.
-    using IdleStretch = int (*) (double* samples, int count, double drive, double onLevel) noexcept;
+    // by drive: they are replaced by that product, `peak` takes their largest
+    // magnitude and their number is returned.
+    using IdleStretch = int (*) (double* samples, int count, double drive, double onLevel, double& peak) noexcept;
 
     // The gain reduction of an active stretch whose dB recursion has run, in
     // place over `count` samples: x = sample x drive becomes

@@ -164,33 +164,37 @@ void modernStretchAvx2 (double* samples, int count, double ceiling, ClipStretchS
     statistics.clipped += counts[0] + counts[1] + counts[2] + counts[3];
 }
 
-int idleStretchAvx2 (double* samples, int count, double drive, double onLevel) noexcept
+int idleStretchAvx2 (double* samples, int count, double drive, double onLevel, double& peak) noexcept
 {
     const __m256d gain = _mm256_set1_pd (drive);
     const __m256d level = _mm256_set1_pd (onLevel);
     const __m256d signBit = _mm256_set1_pd (-0.0);
+    __m256d peaks = _mm256_setzero_pd();
     int i = 0;
     for (; i + 4 <= count; i += 4)
     {
         const __m256d x = _mm256_mul_pd (_mm256_loadu_pd (samples + i), gain);
-        const int loud = _mm256_movemask_pd (_mm256_cmp_pd (_mm256_andnot_pd (signBit, x), level, _CMP_GE_OQ));
+        const __m256d m = _mm256_andnot_pd (signBit, x);
+        const int loud = _mm256_movemask_pd (_mm256_cmp_pd (m, level, _CMP_GE_OQ));
         if (loud != 0)
-        {
-            // Up to the first loud sample, which stays as it was.
-            int quiet = 0;
-            while (((loud >> quiet) & 1) == 0)
-                ++quiet;
-            for (int k = 0; k < quiet; ++k)
-                samples[i + k] *= drive;
-            return i + quiet;
-        }
+            break;
+        peaks = _mm256_max_pd (peaks, m);
         _mm256_storeu_pd (samples + i, x);
     }
+
+    alignas (32) double lanes[4];
+    _mm256_store_pd (lanes, peaks);
+    for (double p : lanes)
+        peak = p > peak ? p : peak;
+
+    // One sample at a time up to the first loud one, which stays as it was.
     for (; i < count; ++i)
     {
         const double x = samples[i] * drive;
-        if (_mm_cvtsd_f64 (_mm_andnot_pd (_mm_set_sd (-0.0), _mm_set_sd (x))) >= onLevel)
+        const double m = _mm_cvtsd_f64 (_mm_andnot_pd (_mm_set_sd (-0.0), _mm_set_sd (x)));
+        if (m >= onLevel)
             return i;
+        peak = m > peak ? m : peak;
         samples[i] = x;
     }
     return count;
