@@ -51,6 +51,11 @@ public:
     void processInputBlock (const juce::AudioBuffer<double>& buffer, int numSamples) noexcept;
     void processOutputBlock (const juce::AudioBuffer<double>& buffer, int numSamples) noexcept;
 
+    // a.processOutputBlock (bufferA, numSamples), then b's, with the same
+    // results; their loudness filters run side by side where they can.
+    static void processOutputBlocks (MeteringEngine& a, const juce::AudioBuffer<double>& bufferA, MeteringEngine& b,
+                                     const juce::AudioBuffer<double>& bufferB, int numSamples) noexcept;
+
     // Recomputed whenever a 100 ms output block finishes.
     float getIntegratedLoudness() const noexcept { return outputLoudness.getIntegratedLoudness(); }
     float getLoudnessRange() const noexcept { return outputLoudness.getLoudnessRange(); }
@@ -119,6 +124,8 @@ public:
     bool usesWideLoudnessKernel() const noexcept { return outputLoudness.usesWideKernel(); }
 
 private:
+    void updateLfePeak (const juce::AudioBuffer<double>& buffer, int numSamples) noexcept;
+
     double sampleRate = 48000.0;
     bool prepared = false;
     std::vector<int> lfeChannels;

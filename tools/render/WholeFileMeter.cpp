@@ -151,26 +151,37 @@ void WholeFileMeter::prepare (const Settings& newSettings)
     clipThreshold = settings.clipping ? clipThresholdBits (settings.driveGain, settings.ceiling) : infinityBits;
 
     doubleBlock.setSize (numChannels, settings.maximumBlockSize);
+    inputBlock.setSize (numChannels, settings.maximumBlockSize);
+    pendingInputFrames = 0;
     truePeakMeter.prepare (settings.sampleRate, numChannels);
     inputLoudness.prepare (settings.sampleRate, info.channelMap, info.loudnessGroups, info.loudnessWeights);
     outputLoudness.prepare (settings.sampleRate, info.channelMap, info.loudnessGroups, info.loudnessWeights);
 }
 
-void WholeFileMeter::copyToDouble (const juce::AudioBuffer<float>& block, int startFrame, int numFrames)
+void WholeFileMeter::copyToDouble (const juce::AudioBuffer<float>& block, int startFrame, int numFrames,
+                                   juce::AudioBuffer<double>& target)
 {
-    for (int channel = 0; channel < doubleBlock.getNumChannels(); ++channel)
+    for (int channel = 0; channel < target.getNumChannels(); ++channel)
     {
         const auto* source = block.getReadPointer (channel, startFrame);
-        auto* target = doubleBlock.getWritePointer (channel);
+        auto* out = target.getWritePointer (channel);
         for (int i = 0; i < numFrames; ++i)
-            target[i] = (double) source[i];
+            out[i] = (double) source[i];
     }
+}
+
+void WholeFileMeter::measurePendingInput()
+{
+    if (pendingInputFrames > 0)
+        inputLoudness.processOutputBlock (inputBlock, pendingInputFrames); // the engine's full loudness measurement
+    pendingInputFrames = 0;
 }
 
 void WholeFileMeter::addInput (const juce::AudioBuffer<float>& block, int numFrames)
 {
     if (numFrames <= 0)
         return;
+    measurePendingInput(); // an input block whose output never came
 
     // One scan of each channel: its peak, and on a clipped channel the
     // samples that Drive takes above the ceiling, compared as the clipper
@@ -194,14 +205,17 @@ void WholeFileMeter::addInput (const juce::AudioBuffer<float>& block, int numFra
     mainSamples += (juce::int64) mainChannels.size() * numFrames;
     framesSeen += numFrames;
 
-    copyToDouble (block, 0, numFrames);
-    inputLoudness.processOutputBlock (doubleBlock, numFrames); // the engine's full loudness measurement, on the input
+    copyToDouble (block, 0, numFrames, inputBlock);
+    pendingInputFrames = numFrames;
 }
 
 void WholeFileMeter::addOutput (const juce::AudioBuffer<float>& block, int startFrame, int numFrames)
 {
     if (numFrames <= 0)
+    {
+        measurePendingInput();
         return;
+    }
 
     for (int channel = 0; channel < block.getNumChannels(); ++channel)
     {
@@ -211,8 +225,18 @@ void WholeFileMeter::addOutput (const juce::AudioBuffer<float>& block, int start
             lfePeak = std::max (lfePeak, peak);
     }
 
-    copyToDouble (block, startFrame, numFrames);
+    copyToDouble (block, startFrame, numFrames, doubleBlock);
     truePeakMax = std::max (truePeakMax, truePeakMeter.process (doubleBlock, numFrames));
+
+    // Blocks of the same length (all but the first and last of a render with
+    // latency compensation) take the two loudness measurements side by side.
+    if (pendingInputFrames == numFrames)
+    {
+        MeteringEngine::processOutputBlocks (inputLoudness, inputBlock, outputLoudness, doubleBlock, numFrames);
+        pendingInputFrames = 0;
+        return;
+    }
+    measurePendingInput();
     outputLoudness.processOutputBlock (doubleBlock, numFrames);
 }
 

@@ -52,14 +52,17 @@ public:
 
     void prepare (const Settings& settings);
 
-    // Blocks in the layout's channel order.
+    // Blocks in the layout's channel order. The input's loudness is measured
+    // when the output of the same host block comes, beside the output's, so
+    // each addInput is followed by an addOutput (of no frames, if need be).
     void addInput (const juce::AudioBuffer<float>& block, int numFrames);
     void addOutput (const juce::AudioBuffer<float>& block, int startFrame, int numFrames);
 
     WholeFileFigures getFigures() const;
 
 private:
-    void copyToDouble (const juce::AudioBuffer<float>& block, int startFrame, int numFrames);
+    void copyToDouble (const juce::AudioBuffer<float>& block, int startFrame, int numFrames, juce::AudioBuffer<double>& target);
+    void measurePendingInput();
 
     Settings settings;
     std::vector<int> mainChannels, lfeChannels, groupOfMainChannel;
@@ -74,7 +77,8 @@ private:
     juce::int64 clippedInGroup[3] = {};
     juce::int64 framesSeen = 0;
 
-    juce::AudioBuffer<double> doubleBlock;
+    juce::AudioBuffer<double> doubleBlock, inputBlock;
+    int pendingInputFrames = 0; // of inputBlock, not yet measured
     TruePeakMeter truePeakMeter;
     MeteringEngine inputLoudness, outputLoudness;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "dsp/ChannelMap.h"
@@ -110,5 +111,67 @@ TEST (LoudnessKernels, EngineReadsTheSameLoudnessOnEitherPath)
         EXPECT_FLOAT_EQ (wide.getLoudnessRange(), plain.getLoudnessRange());
         EXPECT_FLOAT_EQ (wide.getOutputShortTermLufs(), plain.getOutputShortTermLufs());
         EXPECT_FLOAT_EQ (wide.getInputShortTermLufs(), plain.getInputShortTermLufs());
+    }
+}
+
+// Two meters measured as a pair read exactly what they read measured one
+// after the other: meters of different channel counts, one a few samples or
+// a whole 100 ms block ahead of the other (so that their blocks end at
+// different places, or at the same), blocks of odd lengths and ones that
+// cross several 100 ms blocks, and a non-finite sample that restarts a
+// filter on one side only.
+TEST (LoudnessKernels, PairedMetersReadExactlyAsSeparateOnes)
+{
+    struct Case
+    {
+        int channelsA, channelsB, headStart;
+    };
+    for (const auto& c : { Case { 2, 2, 0 }, Case { 2, 2, 3 }, Case { 2, 2, 4800 }, Case { 1, 11, 7 }, Case { 16, 16, 0 },
+                           Case { 5, 2, 4797 } })
+    {
+        SCOPED_TRACE (testing::Message() << c.channelsA << " and " << c.channelsB << " channels, " << c.headStart << " ahead");
+        const auto prepare = [] (LoudnessMeter& meter, int channels) {
+            std::vector<int> list;
+            for (int k = 0; k < channels; ++k)
+                list.push_back (k);
+            meter.prepare (48000.0, list, std::vector<double> (static_cast<size_t> (channels), 1.41), LoudnessMeter::Readings::gated);
+        };
+        LoudnessMeter separateA, separateB, pairedA, pairedB;
+        prepare (separateA, c.channelsA);
+        prepare (pairedA, c.channelsA);
+        prepare (separateB, c.channelsB);
+        prepare (pairedB, c.channelsB);
+
+        auto inputA = programMaterial (c.channelsA, 48000 * 5, 0.8, 40u);
+        auto inputB = programMaterial (c.channelsB, 48000 * 5 + c.headStart, 0.5, 41u);
+        inputB.setSample (0, 48000 * 2 + 123, std::numeric_limits<double>::quiet_NaN());
+
+        if (c.headStart > 0)
+        {
+            separateB.process (inputB, c.headStart);
+            pairedB.process (inputB, c.headStart);
+        }
+
+        constexpr int lengths[] = { 1, 7, 512, 509, 4800, 13000, 333 };
+        int start = 0;
+        for (int turn = 0; start < inputA.getNumSamples(); ++turn)
+        {
+            const int n = std::min (lengths[turn % static_cast<int> (std::size (lengths))], inputA.getNumSamples() - start);
+            const juce::AudioBuffer<double> blockA (inputA.getArrayOfWritePointers(), c.channelsA, start, n);
+            const juce::AudioBuffer<double> blockB (inputB.getArrayOfWritePointers(), c.channelsB, start + c.headStart, n);
+            separateA.process (blockA, n);
+            separateB.process (blockB, n);
+            LoudnessMeter::processPair (pairedA, blockA, pairedB, blockB, n);
+            start += n;
+
+            ASSERT_EQ (pairedA.getShortTermLufs(), separateA.getShortTermLufs()) << start;
+            ASSERT_EQ (pairedB.getShortTermLufs(), separateB.getShortTermLufs()) << start;
+            ASSERT_EQ (pairedA.getIntegratedLoudness(), separateA.getIntegratedLoudness()) << start;
+            ASSERT_EQ (pairedB.getIntegratedLoudness(), separateB.getIntegratedLoudness()) << start;
+            ASSERT_EQ (pairedA.getLoudnessRange(), separateA.getLoudnessRange()) << start;
+            ASSERT_EQ (pairedB.getLoudnessRange(), separateB.getLoudnessRange()) << start;
+        }
+        EXPECT_GT (separateA.getIntegratedLoudness(), -40.0f);
+        EXPECT_GT (separateB.getIntegratedLoudness(), -40.0f);
     }
 }
