@@ -94,7 +94,30 @@ MeterSnapshot MeteringEngine::updateMeterSnapshot (const juce::AudioBuffer<doubl
     const auto truePeak = truePeakMeter.process (buffer, numSamples);
     readouts.update (s, truePeak);
     processOutputBlock (buffer, numSamples);
+    return publishSnapshot();
+}
 
+MeterSnapshot MeteringEngine::updateMeterSnapshot (const juce::AudioBuffer<double>& input,
+                                                   const juce::AudioBuffer<double>& output, int numSamples,
+                                                   const ClipStatistics& s) noexcept
+{
+    const auto truePeak = truePeakMeter.process (output, numSamples);
+    readouts.update (s, truePeak);
+    if (numSamples < 1 || ! prepared)
+    {
+        processInputBlock (input, numSamples);
+        processOutputBlock (output, numSamples);
+    }
+    else
+    {
+        updateLfePeak (output, numSamples);
+        LoudnessMeter::processPair (inputLoudness, input, outputLoudness, output, numSamples);
+    }
+    return publishSnapshot();
+}
+
+MeterSnapshot MeteringEngine::publishSnapshot() noexcept
+{
     MeterSnapshot next;
     readouts.writeTo (next);
     next.integratedLufs = getIntegratedLoudness();

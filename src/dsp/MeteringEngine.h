@@ -74,6 +74,12 @@ public:
     MeterSnapshot updateMeterSnapshot (const juce::AudioBuffer<double>& buffer, int numSamples,
                                        const ClipStatistics& s) noexcept;
 
+    // processInputBlock (input, numSamples), then the snapshot step of the
+    // output block, with the same results; the input's and the output's
+    // loudness filters run side by side.
+    MeterSnapshot updateMeterSnapshot (const juce::AudioBuffer<double>& input, const juce::AudioBuffer<double>& output,
+                                       int numSamples, const ClipStatistics& s) noexcept;
+
     // Any thread: the last published snapshot, always one whole record.
     MeterSnapshot readSnapshot() const noexcept { return snapshot.read(); }
 
@@ -125,6 +131,7 @@ public:
 
 private:
     void updateLfePeak (const juce::AudioBuffer<double>& buffer, int numSamples) noexcept;
+    MeterSnapshot publishSnapshot() noexcept;
 
     double sampleRate = 48000.0;
     bool prepared = false;
