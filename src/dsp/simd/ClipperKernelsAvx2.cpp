@@ -169,21 +169,38 @@ int idleStretchAvx2 (double* samples, int count, double drive, double onLevel, d
     const __m256d gain = _mm256_set1_pd (drive);
     const __m256d level = _mm256_set1_pd (onLevel);
     const __m256d signBit = _mm256_set1_pd (-0.0);
-    __m256d peaks = _mm256_setzero_pd();
+
+    // Eight samples a step into two running maxima, so that neither chain of
+    // maxima holds the scan back.
+    __m256d peaks[2] = { _mm256_setzero_pd(), _mm256_setzero_pd() };
     int i = 0;
+    for (; i + 8 <= count; i += 8)
+    {
+        const __m256d x0 = _mm256_mul_pd (_mm256_loadu_pd (samples + i), gain);
+        const __m256d x1 = _mm256_mul_pd (_mm256_loadu_pd (samples + i + 4), gain);
+        const __m256d m0 = _mm256_andnot_pd (signBit, x0);
+        const __m256d m1 = _mm256_andnot_pd (signBit, x1);
+        const __m256d loud = _mm256_or_pd (_mm256_cmp_pd (m0, level, _CMP_GE_OQ), _mm256_cmp_pd (m1, level, _CMP_GE_OQ));
+        if (_mm256_movemask_pd (loud) != 0)
+            break;
+        peaks[0] = _mm256_max_pd (peaks[0], m0);
+        peaks[1] = _mm256_max_pd (peaks[1], m1);
+        _mm256_storeu_pd (samples + i, x0);
+        _mm256_storeu_pd (samples + i + 4, x1);
+    }
     for (; i + 4 <= count; i += 4)
     {
         const __m256d x = _mm256_mul_pd (_mm256_loadu_pd (samples + i), gain);
         const __m256d m = _mm256_andnot_pd (signBit, x);
-        const int loud = _mm256_movemask_pd (_mm256_cmp_pd (m, level, _CMP_GE_OQ));
-        if (loud != 0)
+        if (_mm256_movemask_pd (_mm256_cmp_pd (m, level, _CMP_GE_OQ)) != 0)
             break;
-        peaks = _mm256_max_pd (peaks, m);
+        peaks[0] = _mm256_max_pd (peaks[0], m);
         _mm256_storeu_pd (samples + i, x);
     }
 
-    alignas (32) double lanes[4];
-    _mm256_store_pd (lanes, peaks);
+    alignas (32) double lanes[8];
+    _mm256_store_pd (lanes, peaks[0]);
+    _mm256_store_pd (lanes + 4, peaks[1]);
     for (double p : lanes)
         peak = p > peak ? p : peak;
 
