@@ -115,7 +115,7 @@ void LoudnessMeter::processPair (LoudnessMeter& a, const juce::AudioBuffer<doubl
 {
     if (numSamples < 1)
         return;
-    if (a.ring.empty() || b.ring.empty() || ! a.wideKernel || ! b.wideKernel)
+    if (&a == &b || a.ring.empty() || b.ring.empty() || ! a.wideKernel || ! b.wideKernel)
     {
         a.process (bufferA, numSamples);
         b.process (bufferB, numSamples);

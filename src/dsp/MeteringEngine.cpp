@@ -56,7 +56,7 @@ void MeteringEngine::processOutputBlock (const juce::AudioBuffer<double>& buffer
 void MeteringEngine::processOutputBlocks (MeteringEngine& a, const juce::AudioBuffer<double>& bufferA, MeteringEngine& b,
                                           const juce::AudioBuffer<double>& bufferB, int numSamples) noexcept
 {
-    if (numSamples < 1 || ! a.prepared || ! b.prepared)
+    if (&a == &b || numSamples < 1 || ! a.prepared || ! b.prepared)
     {
         a.processOutputBlock (bufferA, numSamples);
         b.processOutputBlock (bufferB, numSamples);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "dsp/ChannelMap.h"
@@ -174,4 +175,54 @@ TEST (LoudnessKernels, PairedMetersReadExactlyAsSeparateOnes)
         EXPECT_GT (separateA.getIntegratedLoudness(), -40.0f);
         EXPECT_GT (separateB.getIntegratedLoudness(), -40.0f);
     }
+}
+
+// The metering engine's paired steps against its single ones: the snapshot
+// step that measures the block's input too, and two engines' output blocks
+// taken together (and one engine's two blocks, which go one after the
+// other), on blocks of odd lengths.
+TEST (LoudnessKernels, PairedEngineStepsReadExactlyAsSingleOnes)
+{
+    constexpr int channels = 6;
+    const auto map = ChannelMap::fromChannelCount (channels);
+    const std::vector<int> groups (static_cast<size_t> (channels), 0);
+    const std::vector<double> weights (static_cast<size_t> (channels), 1.0);
+    MeteringEngine single, paired, singleA, singleB, pairedA, pairedB, twice, twiceSingle;
+    for (auto* engine : { &single, &paired, &singleA, &singleB, &pairedA, &pairedB, &twice, &twiceSingle })
+        engine->prepare (48000.0, map, groups, weights);
+
+    const auto input = programMaterial (channels, 48000 * 4, 0.8, 50u);
+    const auto output = programMaterial (channels, 48000 * 4, 0.4, 51u);
+    const ClipStatistics statistics;
+    int start = 0;
+    for (int turn = 0; start < input.getNumSamples(); ++turn)
+    {
+        const int n = std::min (8 * oddBlockLengths[turn % std::size (oddBlockLengths)] + 3, input.getNumSamples() - start);
+        const juce::AudioBuffer<double> in (const_cast<double* const*> (input.getArrayOfReadPointers()), channels, start, n);
+        const juce::AudioBuffer<double> out (const_cast<double* const*> (output.getArrayOfReadPointers()), channels, start, n);
+
+        single.processInputBlock (in, n);
+        const auto expected = single.updateMeterSnapshot (out, n, statistics);
+        const auto actual = paired.updateMeterSnapshot (in, out, n, statistics);
+        singleA.processOutputBlock (in, n);
+        singleB.processOutputBlock (out, n);
+        MeteringEngine::processOutputBlocks (pairedA, in, pairedB, out, n);
+        twiceSingle.processOutputBlock (in, n);
+        twiceSingle.processOutputBlock (out, n);
+        MeteringEngine::processOutputBlocks (twice, in, twice, out, n);
+        start += n;
+
+        ASSERT_EQ (actual.integratedLufs, expected.integratedLufs) << start;
+        ASSERT_EQ (actual.loudnessRange, expected.loudnessRange) << start;
+        ASSERT_EQ (actual.truePeakDb, expected.truePeakDb) << start;
+        ASSERT_EQ (paired.getInputShortTermLufs(), single.getInputShortTermLufs()) << start;
+        ASSERT_EQ (paired.getOutputShortTermLufs(), single.getOutputShortTermLufs()) << start;
+        for (const auto& [p, s] : { std::pair { &pairedA, &singleA }, std::pair { &pairedB, &singleB }, std::pair { &twice, &twiceSingle } })
+        {
+            ASSERT_EQ (p->getIntegratedLoudness(), s->getIntegratedLoudness()) << start;
+            ASSERT_EQ (p->getLoudnessRange(), s->getLoudnessRange()) << start;
+            ASSERT_EQ (p->getOutputShortTermLufs(), s->getOutputShortTermLufs()) << start;
+        }
+    }
+    EXPECT_GT (single.getIntegratedLoudness(), -40.0f);
 }
