@@ -37,14 +37,15 @@ float floatOfBits (std::int32_t bits) noexcept
 
 // The largest finite magnitude of the samples and how many finite ones lie at
 // or above the magnitude whose bits are `thresholdBits` (infinity's bits:
-// none). Non-finite samples count nowhere.
+// none), while the samples are copied into `widened` as doubles. Non-finite
+// samples count nowhere.
 struct ScanFigures
 {
     float peak = 0.0f;
     juce::int64 atOrAbove = 0;
 };
 
-ScanFigures scanSamples (const float* samples, int numFrames, std::int32_t thresholdBits) noexcept
+ScanFigures scanAndWiden (const float* samples, int numFrames, std::int32_t thresholdBits, double* widened) noexcept
 {
     std::int32_t peak = 0;
     juce::int64 count = 0;
@@ -58,7 +59,11 @@ ScanFigures scanSamples (const float* samples, int numFrames, std::int32_t thres
     auto peaks = _mm_setzero_si128(), counts = _mm_setzero_si128();
     for (; i + 4 <= numFrames; i += 4)
     {
-        const auto bits = _mm_and_si128 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (samples + i)), magnitudeMask);
+        const auto floats = _mm_loadu_ps (samples + i);
+        _mm_storeu_pd (widened + i, _mm_cvtps_pd (floats));
+        _mm_storeu_pd (widened + i + 2, _mm_cvtps_pd (_mm_movehl_ps (floats, floats)));
+
+        const auto bits = _mm_and_si128 (_mm_castps_si128 (floats), magnitudeMask);
         const auto isFinite = _mm_cmplt_epi32 (bits, infinity);
         const auto finite = _mm_or_si128 (_mm_and_si128 (isFinite, bits), _mm_andnot_si128 (isFinite, _mm_set1_epi32 (-1)));
         const auto greater = _mm_cmpgt_epi32 (finite, peaks);
@@ -76,6 +81,7 @@ ScanFigures scanSamples (const float* samples, int numFrames, std::int32_t thres
 #endif
     for (; i < numFrames; ++i)
     {
+        widened[i] = (double) samples[i];
         const auto bits = magnitudeBits (samples[i]);
         const auto finite = bits < infinityBits ? bits : -1;
         peak = std::max (peak, finite);
@@ -158,18 +164,6 @@ void WholeFileMeter::prepare (const Settings& newSettings)
     outputLoudness.prepare (settings.sampleRate, info.channelMap, info.loudnessGroups, info.loudnessWeights);
 }
 
-void WholeFileMeter::copyToDouble (const juce::AudioBuffer<float>& block, int startFrame, int numFrames,
-                                   juce::AudioBuffer<double>& target)
-{
-    for (int channel = 0; channel < target.getNumChannels(); ++channel)
-    {
-        const auto* source = block.getReadPointer (channel, startFrame);
-        auto* out = target.getWritePointer (channel);
-        for (int i = 0; i < numFrames; ++i)
-            out[i] = (double) source[i];
-    }
-}
-
 void WholeFileMeter::measurePendingInput()
 {
     if (pendingInputFrames > 0)
@@ -183,15 +177,18 @@ void WholeFileMeter::addInput (const juce::AudioBuffer<float>& block, int numFra
         return;
     measurePendingInput(); // an input block whose output never came
 
-    // One scan of each channel: its peak, and on a clipped channel the
-    // samples that Drive takes above the ceiling, compared as the clipper
-    // compares (the sample times the drive gain).
-    for (int channel = 0; channel < block.getNumChannels(); ++channel)
+    // One scan of each channel, which also keeps it in double for the
+    // loudness: its peak, and on a clipped channel the samples that Drive
+    // takes above the ceiling, compared as the clipper compares (the sample
+    // times the drive gain).
+    jassert (block.getNumChannels() == inputBlock.getNumChannels());
+    for (int channel = 0; channel < std::min (block.getNumChannels(), inputBlock.getNumChannels()); ++channel)
     {
         const auto index = juce::isPositiveAndBelow (channel, (int) mainIndexOfChannel.size())
             ? mainIndexOfChannel[(size_t) channel]
             : -1;
-        const auto figures = scanSamples (block.getReadPointer (channel), numFrames, index >= 0 ? clipThreshold : infinityBits);
+        const auto figures = scanAndWiden (block.getReadPointer (channel), numFrames, index >= 0 ? clipThreshold : infinityBits,
+                                           inputBlock.getWritePointer (channel));
         inputPeak = std::max (inputPeak, (double) figures.peak);
         if (index < 0 || ! settings.clipping)
             continue;
@@ -205,7 +202,6 @@ void WholeFileMeter::addInput (const juce::AudioBuffer<float>& block, int numFra
     mainSamples += (juce::int64) mainChannels.size() * numFrames;
     framesSeen += numFrames;
 
-    copyToDouble (block, 0, numFrames, inputBlock);
     pendingInputFrames = numFrames;
 }
 
@@ -217,15 +213,17 @@ void WholeFileMeter::addOutput (const juce::AudioBuffer<float>& block, int start
         return;
     }
 
-    for (int channel = 0; channel < block.getNumChannels(); ++channel)
+    jassert (block.getNumChannels() == doubleBlock.getNumChannels());
+    for (int channel = 0; channel < std::min (block.getNumChannels(), doubleBlock.getNumChannels()); ++channel)
     {
-        const auto peak = (double) scanSamples (block.getReadPointer (channel, startFrame), numFrames, infinityBits).peak;
+        const auto peak = (double) scanAndWiden (block.getReadPointer (channel, startFrame), numFrames, infinityBits,
+                                                 doubleBlock.getWritePointer (channel))
+                              .peak;
         outputPeak = std::max (outputPeak, peak);
         if (juce::isPositiveAndBelow (channel, (int) isLfeChannel.size()) && isLfeChannel[(size_t) channel])
             lfePeak = std::max (lfePeak, peak);
     }
 
-    copyToDouble (block, startFrame, numFrames, doubleBlock);
     truePeakMax = std::max (truePeakMax, truePeakMeter.process (doubleBlock, numFrames));
 
     // Blocks of the same length (all but the first and last of a render with

@@ -61,7 +61,6 @@ public:
     WholeFileFigures getFigures() const;
 
 private:
-    void copyToDouble (const juce::AudioBuffer<float>& block, int startFrame, int numFrames, juce::AudioBuffer<double>& target);
     void measurePendingInput();
 
     Settings settings;
