@@ -232,178 +232,376 @@ void ClipperEngine::processChannel (double* samples, int numSamples, ClipperChan
     }
 }
 
+double ClipperEngine::transientRiseTerm (double now, double before) const noexcept
+{
+    const double rise = 20.0 * inverseLn10 * std::log (now / before);
+    return std::min (3.0, std::max (0.0, rise * 1000.0 - 1.0) * transientAmount * 0.05);
+}
+
+void ClipperEngine::updateFollower (Dynamics& d, double a) const noexcept
+{
+    const double envDb = 20.0 * std::log10 (std::max (d.envelope, 1.0e-12));
+    if (! (envDb > -40.0))
+        return;
+
+    double boost = 0.0;
+    if (d.windowCount >= windowLength)
+    {
+        const double difference = a - d.window[d.windowIndex];
+        if (difference > 0.0 && a > riseLevel)
+            boost = std::min (6.0, 20.0 * std::log10 (std::max (a, 1.0e-9) / std::max (a - difference, 1.0e-9)));
+    }
+    d.windowBoostDb = boost;
+
+    const double target = std::max (envDb, 0.0) + boost;
+    const double acceleration = (d.transientDb - d.gainDb) * followW2 - followDamping * d.velocity
+        + (target - d.gainDb) * targetWeight;
+    d.velocity += acceleration * controlDt;
+    d.gainDb += d.velocity * controlDt;
+    if (d.gainDb < 0.0)
+    {
+        d.gainDb = 0.0;
+        if (d.velocity < 0.0)
+            d.velocity = 0.0;
+    }
+    d.followerGain = dbToGainNegated (d.gainDb);
+}
+
+bool ClipperEngine::advanceDynamics (Dynamics& d, double a) const noexcept
+{
+    if (d.active)
+    {
+        if (a < detectorOffLevel)
+            d.active = false;
+    }
+    else if (a >= detectorOnLevel)
+    {
+        d.active = true;
+    }
+
+    bool dynamics = true;
+    if (d.active)
+    {
+        if (d.fade < 1.0)
+            d.fade = std::min (d.fade + fadeStep, 1.0);
+    }
+    else if (d.fade > 0.0)
+    {
+        d.fade -= fadeStep;
+        if (d.fade <= 0.0)
+        {
+            d.fade = 0.0;
+            d.gainDb = d.velocity = d.transientDb = d.envelope = 0.0;
+            d.followerGain = 1.0;
+            dynamics = false;
+        }
+    }
+    else
+    {
+        dynamics = false;
+    }
+
+    if (dynamics)
+    {
+        if (a > d.envelope)
+            d.envelope += (a - d.envelope) * envAttack;
+        else
+            d.envelope *= envRelease;
+
+        d.window[d.windowIndex] = a;
+        if (++d.windowIndex == windowLength)
+            d.windowIndex = 0;
+        ++d.windowCount;
+
+        double t = 0.0;
+        if (a > riseLevel && (a - d.previous) * sampleRate > 0.0)
+        {
+            // Most rises are either too small to count or large enough
+            // for the 3 dB cap; only the band between needs the logarithm.
+            const double now = std::max (a, 1.0e-9);
+            const double before = std::max (d.previous, 1.0e-9);
+            if (now > before * transientCapRatio)
+                t = 3.0;
+            else if (now >= before * transientOnsetRatio)
+                t = transientRiseTerm (now, before);
+        }
+        if (! (t > d.transientDb))
+            t = t + (d.transientDb - t) * transientRelease;
+        d.transientDb = t;
+
+        // Only the follower reads the envelope in dB and the window boost.
+        if (d.controlPhase == 0)
+            updateFollower (d, a);
+    }
+
+    if (++d.controlPhase >= controlInterval)
+        d.controlPhase = 0;
+    d.previous = a;
+    return dynamics;
+}
+
+void ClipperEngine::writeWindow (Dynamics& d, const double* magnitudes, int count) const noexcept
+{
+    while (count > 0)
+    {
+        const int run = std::min (count, windowLength - d.windowIndex);
+        std::copy (magnitudes, magnitudes + run, d.window + d.windowIndex);
+        magnitudes += run;
+        count -= run;
+        d.windowIndex += run;
+        if (d.windowIndex == windowLength)
+            d.windowIndex = 0;
+    }
+}
+
+int ClipperEngine::processActiveStretch (double* samples, int start, int numSamples, Dynamics& d) noexcept
+{
+    auto& stretch = activeStretch;
+    double* const magnitudes = stretch.magnitudes;
+    double* const rises = stretch.rises;
+    const double* const in = samples + start;
+    const int length = std::min (numSamples - start, activeStretchLength);
+    const TransientRiseLimits limits { riseLevel, sampleRate, transientOnsetRatio, transientCapRatio };
+
+    // The values the recursion carries from sample to sample, in locals that
+    // no pointer reaches so that they stay in registers; d takes them for the
+    // follower's updates and at the end.
+    bool active = d.active;
+    double fade = d.fade;
+    double envelope = d.envelope;
+    double transientDb = d.transientDb;
+    double followerGain = d.followerGain;
+
+    // Every sample of the stretch runs the dynamics but perhaps the last, in
+    // which the channel falls idle: the window takes the magnitudes of all
+    // the others, written in bulk before a follower update reads it and at
+    // the end.
+    const double previousOfStretch = d.previous;
+    const int64_t windowCountOfStretch = d.windowCount;
+    int written = 0;
+    bool idle = false;
+
+    // The inputs are worked out a chunk ahead, the first small since many
+    // stretches are short. The samples run in turns that end at a follower
+    // control point, so the recursion itself checks for none.
+    int nextControl = d.controlPhase == 0 ? 0 : controlInterval - d.controlPhase;
+    int chunk = stretchInputChunk / 2;
+    int k = 0;
+    while (k < length && ! idle)
+    {
+        const int ready = std::min (length, k + chunk);
+        wideKernels.stretchInputs (in + k, ready - k, driveGain, k == 0 ? previousOfStretch : magnitudes[k - 1], limits,
+                                   magnitudes + k, rises + k);
+        chunk = std::min (2 * chunk, 2 * stretchInputChunk);
+
+        while (k < ready && ! idle)
+        {
+            const int turnEnd = std::min (ready, nextControl + 1);
+            while (k < turnEnd)
+            {
+                const double a = magnitudes[k];
+                // The detector's hysteresis as logic, not branches: on loud
+                // material it flips every few samples.
+                active = (a >= detectorOnLevel) | (active & ! (a < detectorOffLevel));
+
+                if (active)
+                {
+                    if (fade < 1.0)
+                    {
+                        // std::min (fade + fadeStep, 1.0), with the cap as a
+                        // branch that the predictor gets right.
+                        const double raised = fade + fadeStep;
+                        fade = 1.0 < raised ? 1.0 : raised;
+                    }
+                }
+                else
+                {
+                    // Within a stretch an inactive channel is still fading out.
+                    fade -= fadeStep;
+                    if (fade <= 0.0)
+                    {
+                        fade = 0.0;
+                        d.gainDb = d.velocity = transientDb = envelope = 0.0;
+                        followerGain = 1.0;
+                        idle = true;
+                    }
+                }
+
+                if (! idle)
+                {
+                    if (a > envelope)
+                        envelope += (a - envelope) * envAttack;
+                    else
+                        envelope *= envRelease;
+
+                    const double rise = rises[k];
+                    if (rise < 0.0)
+                    {
+                        // The band that needs the logarithm: the plain step
+                        // as it reads.
+                        const double previous = k > 0 ? magnitudes[k - 1] : previousOfStretch;
+                        double t = transientRiseTerm (std::max (a, 1.0e-9), std::max (previous, 1.0e-9));
+                        if (! (t > transientDb))
+                            t = t + (transientDb - t) * transientRelease;
+                        transientDb = t;
+                    }
+                    else
+                    {
+                        // No rise (0) or the cap (3). The plain step gives
+                        // 0 + (T - 0) x release = T x release for no rise (T
+                        // is never negative), and 3 at the cap for any T up
+                        // to 3, which lies above that product: the larger of
+                        // the two, with no branch on the rise and one
+                        // multiply on the chain from sample to sample.
+                        transientDb = std::max (transientDb * transientRelease, rise);
+                    }
+                }
+
+                stretch.followerGains[k] = followerGain;
+                stretch.transientDb[k] = transientDb;
+                // A fade of 0 passes the sample at the drive gain alone.
+                stretch.fades[k] = fade;
+                ++k;
+                if (idle)
+                    break;
+            }
+
+            if (k - 1 == nextControl)
+            {
+                // The follower's update on that sample, if it ran the
+                // dynamics; its gain applies from that sample on.
+                if (! idle)
+                {
+                    writeWindow (d, magnitudes + written, k - written);
+                    written = k;
+                    d.windowCount = windowCountOfStretch + written;
+                    d.envelope = envelope;
+                    d.transientDb = transientDb;
+                    updateFollower (d, magnitudes[k - 1]);
+                    followerGain = d.followerGain;
+                    stretch.followerGains[k - 1] = followerGain;
+                }
+                nextControl += controlInterval;
+            }
+        }
+    }
+
+    const int dynamicSamples = idle ? k - 1 : k;
+    writeWindow (d, magnitudes + written, dynamicSamples - written);
+    d.windowCount = windowCountOfStretch + dynamicSamples;
+    d.active = active;
+    d.fade = fade;
+    d.envelope = envelope;
+    d.transientDb = transientDb;
+    d.followerGain = followerGain;
+    d.previous = magnitudes[k - 1];
+    d.controlPhase = advancedPhase (d.controlPhase, k);
+
+    wideKernels.activeGains (samples + start, k, driveGain, stretch.followerGains, stretch.transientDb, stretch.fades);
+    return k;
+}
+
 template <int flavourIndex>
 void ClipperEngine::processChannelFor (double* samples, int numSamples, ClipperChannelState& state, int channelIndex)
 {
     constexpr double limit = flavourCeilings[static_cast<size_t> (flavourIndex)];
 
     // Running state in locals for the loop, written back at the end.
-    double gainDb = state.gainDb;
-    double velocity = state.gainVelocity;
-    double transientDb = state.transientDb;
-    double envelope = state.envelope;
-    bool active = state.active;
-    double fade = state.fade;
-    double previous = state.previousMagnitude;
-    int64_t windowCount = state.windowCount;
-    int windowIndex = state.windowIndex;
-    int controlPhase = static_cast<int> (state.sampleCounter % controlInterval);
+    Dynamics d;
+    d.gainDb = state.gainDb;
+    d.velocity = state.gainVelocity;
+    d.transientDb = state.transientDb;
+    d.envelope = state.envelope;
+    d.active = state.active;
+    d.fade = state.fade;
+    d.previous = state.previousMagnitude;
+    d.windowBoostDb = state.windowBoostDb;
+    d.windowCount = state.windowCount;
+    d.windowIndex = state.windowIndex;
+    d.controlPhase = static_cast<int> (state.sampleCounter % controlInterval);
+    d.window = state.window.data();
     BiquadHistory vintageHistory = state.vintageHistory;
     BiquadHistory sharpHistory = state.sharpHistory;
-    double* const window = state.window.data();
 
     // Linear gains carried across blocks while the state still holds the dB
     // values they were computed for.
     const auto& memo = state.gainMemo;
-    double followerGain = memo.gainDb == gainDb ? memo.followerGain : dbToGainNegated (gainDb);
-    double cachedTransientDb = transientDb;
-    double transientGain = memo.transientDb == transientDb ? memo.transientGain : dbToGainNegated (transientDb);
+    d.followerGain = memo.gainDb == d.gainDb ? memo.followerGain : dbToGainNegated (d.gainDb);
+    double cachedTransientDb = memo.transientDb;
+    double transientGain = memo.transientGain;
 
     double inputPeak = 0.0;
     double outputPeak = 0.0;
     int64_t clipped = 0;
-    const bool wide = level == KernelChoice::Level::avx2;
 
-    for (int i = 0; i < numSamples; ++i)
+    // The wide stretches take the fade within [0, 1] and the transient term
+    // within its 3 dB cap, where every state that processing reaches lies;
+    // any other state takes the plain loop.
+    const bool withinWideRange = d.fade >= 0.0 && d.fade <= 1.0 && d.transientDb >= 0.0 && d.transientDb <= 3.0;
+    const bool stretches = level == KernelChoice::Level::avx2 && withinWideRange;
+
+    // MODERN's curve is the identity below its knee, which lies above the
+    // detector's level: on the wide path it runs on the active stretches
+    // alone, and an idle sample only counts with its magnitude in the peaks.
+    constexpr bool curveOnStretches = flavourIndex == modern;
+    ClipStretchStatistics stretchStatistics { 0.0, 0.0, 0 };
+    double idlePeak = 0.0;
+
+    if (stretches)
     {
         // An idle channel (detector off, fade out) passes its samples at the
         // drive gain alone until one reaches the detector's level: the wide
-        // kernel finds that sample four at a time.
-        if (wide && ! active && ! (fade > 0.0))
+        // kernel finds that sample four at a time. From there the active
+        // stretches run until the channel falls idle again.
+        for (int i = 0; i < numSamples;)
         {
-            const int idle = wideKernels.idleStretch (samples + i, numSamples - i, driveGain, detectorOnLevel);
-            if (idle > 0)
+            if (! d.active && ! (d.fade > 0.0))
             {
-                i += idle;
-                previous = std::abs (samples[i - 1]);
-                controlPhase = static_cast<int> ((controlPhase + static_cast<int64_t> (idle)) % controlInterval);
-                if (i == numSamples)
-                    break;
-            }
-        }
-
-        const double x = samples[i] * driveGain;
-        const double a = std::abs (x);
-
-        if (active)
-        {
-            if (a < detectorOffLevel)
-                active = false;
-        }
-        else if (a >= detectorOnLevel)
-        {
-            active = true;
-        }
-
-        bool dynamics = true;
-        if (active)
-        {
-            if (fade < 1.0)
-                fade = std::min (fade + fadeStep, 1.0);
-        }
-        else if (fade > 0.0)
-        {
-            fade -= fadeStep;
-            if (fade <= 0.0)
-            {
-                fade = 0.0;
-                gainDb = velocity = transientDb = envelope = 0.0;
-                followerGain = 1.0;
-                dynamics = false;
-            }
-        }
-        else
-        {
-            dynamics = false;
-        }
-
-        double y = x;
-        if (dynamics)
-        {
-            if (a > envelope)
-                envelope += (a - envelope) * envAttack;
-            else
-                envelope *= envRelease;
-
-            window[windowIndex] = a;
-            if (++windowIndex == windowLength)
-                windowIndex = 0;
-            ++windowCount;
-
-            double t = 0.0;
-            if (a > riseLevel && (a - previous) * sampleRate > 0.0)
-            {
-                // Most rises are either too small to count or large enough
-                // for the 3 dB cap; only the band between needs the logarithm.
-                const double now = std::max (a, 1.0e-9);
-                const double before = std::max (previous, 1.0e-9);
-                if (now > before * transientCapRatio)
-                    t = 3.0;
-                else if (now >= before * transientOnsetRatio)
+                const int idle = wideKernels.idleStretch (samples + i, numSamples - i, driveGain, detectorOnLevel, idlePeak);
+                if (idle > 0)
                 {
-                    const double rise = 20.0 * inverseLn10 * std::log (now / before);
-                    t = std::min (3.0, std::max (0.0, rise * 1000.0 - 1.0) * transientAmount * 0.05);
+                    i += idle;
+                    d.previous = std::abs (samples[i - 1]);
+                    d.controlPhase = advancedPhase (d.controlPhase, idle);
+                    if (i == numSamples)
+                        break;
                 }
             }
-            if (! (t > transientDb))
-                t = t + (transientDb - t) * transientRelease;
-            transientDb = t;
-
-            // Only the follower reads the envelope in dB and the window boost.
-            if (controlPhase == 0)
-            {
-                const double envDb = 20.0 * std::log10 (std::max (envelope, 1.0e-12));
-                if (envDb > -40.0)
-                {
-                    double boost = 0.0;
-                    if (windowCount >= windowLength)
-                    {
-                        const double d = a - window[windowIndex];
-                        if (d > 0.0 && a > riseLevel)
-                            boost = std::min (6.0, 20.0 * std::log10 (std::max (a, 1.0e-9) / std::max (a - d, 1.0e-9)));
-                    }
-                    state.windowBoostDb = boost;
-
-                    const double target = std::max (envDb, 0.0) + boost;
-                    const double acceleration = (t - gainDb) * followW2 - followDamping * velocity
-                        + (target - gainDb) * targetWeight;
-                    velocity += acceleration * controlDt;
-                    gainDb += velocity * controlDt;
-                    if (gainDb < 0.0)
-                    {
-                        gainDb = 0.0;
-                        if (velocity < 0.0)
-                            velocity = 0.0;
-                    }
-                    followerGain = dbToGainNegated (gainDb);
-                }
-            }
-
-            if (transientDb != cachedTransientDb)
-            {
-                cachedTransientDb = transientDb;
-                transientGain = dbToGainNegated (transientDb);
-            }
-            const double gain = followerGain * transientGain;
-            y = ((gain - 1.0) * fade + 1.0) * x;
+            const int done = processActiveStretch (samples, i, numSamples, d);
+            if constexpr (curveOnStretches)
+                wideKernels.modernStretch (samples + i, done, limit, stretchStatistics);
+            i += done;
         }
-
-        samples[i] = y;
-
-        if (++controlPhase >= controlInterval)
-            controlPhase = 0;
-        previous = a;
+    }
+    else
+    {
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const double x = samples[i] * driveGain;
+            double y = x;
+            if (advanceDynamics (d, std::abs (x)))
+            {
+                if (d.transientDb != cachedTransientDb)
+                {
+                    cachedTransientDb = d.transientDb;
+                    transientGain = dbToGainNegated (d.transientDb);
+                }
+                const double gain = d.followerGain * transientGain;
+                y = ((gain - 1.0) * d.fade + 1.0) * x;
+            }
+            samples[i] = y;
+        }
     }
 
     // Second pass: the flavour's filter and curve, the clamp and the
     // statistics. Nothing here feeds the dynamics above, so it runs apart.
     if (flavourIndex == modern && level == KernelChoice::Level::avx2)
     {
-        ClipStretchStatistics stretch { 0.0, 0.0, 0 };
-        wideKernels.modernStretch (samples, numSamples, limit, stretch);
-        inputPeak = stretch.inputPeak;
-        outputPeak = stretch.outputPeak;
-        clipped = stretch.clipped;
+        if (! stretches)
+            wideKernels.modernStretch (samples, numSamples, limit, stretchStatistics);
+        inputPeak = std::max (stretchStatistics.inputPeak, idlePeak);
+        outputPeak = std::max (stretchStatistics.outputPeak, idlePeak);
+        clipped = stretchStatistics.clipped;
     }
     else
     {
@@ -428,17 +626,18 @@ void ClipperEngine::processChannelFor (double* samples, int numSamples, ClipperC
         }
     }
 
-    state.gainMemo = { gainDb, followerGain, cachedTransientDb, transientGain };
+    state.gainMemo = { d.gainDb, d.followerGain, cachedTransientDb, transientGain };
 
-    state.gainDb = gainDb;
-    state.gainVelocity = velocity;
-    state.transientDb = transientDb;
-    state.envelope = envelope;
-    state.active = active;
-    state.fade = fade;
-    state.previousMagnitude = previous;
-    state.windowCount = windowCount;
-    state.windowIndex = windowIndex;
+    state.gainDb = d.gainDb;
+    state.gainVelocity = d.velocity;
+    state.transientDb = d.transientDb;
+    state.envelope = d.envelope;
+    state.active = d.active;
+    state.fade = d.fade;
+    state.previousMagnitude = d.previous;
+    state.windowBoostDb = d.windowBoostDb;
+    state.windowCount = d.windowCount;
+    state.windowIndex = d.windowIndex;
     state.sampleCounter += numSamples;
     state.vintageHistory = vintageHistory;
     state.sharpHistory = sharpHistory;

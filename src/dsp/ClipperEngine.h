@@ -121,6 +121,61 @@ private:
     KernelChoice::Level level = KernelChoice::Level::plain;
     ClipperKernels wideKernels {};
 
+    // The gain reduction's running values for one channel while a block runs;
+    // the channel state keeps them between blocks.
+    struct Dynamics
+    {
+        double gainDb, velocity, transientDb, envelope, fade, previous, followerGain, windowBoostDb;
+        bool active;
+        int64_t windowCount;
+        int windowIndex, controlPhase;
+        double* window;
+    };
+
+    // Detector, fade, envelope, window, transient term and follower for one
+    // sample of driven magnitude a; true when the gain reduction applies to it.
+    bool advanceDynamics (Dynamics& d, double a) const noexcept;
+
+    // The parts of a sample's step that both paths share: the transient term
+    // of a rise between onset and cap (floored magnitudes), and the follower's
+    // update at a control point (the window already holding a).
+    double transientRiseTerm (double now, double before) const noexcept;
+    void updateFollower (Dynamics& d, double a) const noexcept;
+
+    // The wide path's active stretches: a vector pass works out each sample's
+    // magnitude and the class of its rise, the dB recursion runs sample by
+    // sample on those and leaves each sample's gains here, and a vector pass
+    // turns them into linear gains. Sized with the engine, so nothing is
+    // allocated while processing.
+    static constexpr int activeStretchLength = 256;
+    static constexpr int stretchInputChunk = 32; // inputs worked out ahead of the recursion
+    struct ActiveStretch
+    {
+        alignas (32) double magnitudes[activeStretchLength];
+        alignas (32) double rises[activeStretchLength];
+        alignas (32) double followerGains[activeStretchLength];
+        alignas (32) double transientDb[activeStretchLength];
+        alignas (32) double fades[activeStretchLength];
+    };
+    ActiveStretch activeStretch;
+
+    // From sample `start` of an active (or fading) channel on, until it falls
+    // idle or the stretch is full: returns the samples done.
+    int processActiveStretch (double* samples, int start, int numSamples, Dynamics& d) noexcept;
+
+    // The control phase `samples` later, without a division for the usual
+    // short steps.
+    int advancedPhase (int phase, int samples) const noexcept
+    {
+        const int next = phase + samples;
+        if (next < controlInterval)
+            return next;
+        return next < 2 * controlInterval ? next - controlInterval : next % controlInterval;
+    }
+
+    // Writes count magnitudes into the window ring from d.windowIndex on.
+    void writeWindow (Dynamics& d, const double* magnitudes, int count) const noexcept;
+
     // Clips `count` channels, state i on the channel channelOf (i).
     template <typename ChannelOfState>
     void processListed (juce::AudioBuffer<double>& buffer8x, size_t count, int numSamples, ChannelOfState channelOf);

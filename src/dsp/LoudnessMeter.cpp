@@ -105,16 +105,78 @@ void LoudnessMeter::process (const juce::AudioBuffer<double>& buffer, int numSam
     for (int start = 0; start < numSamples;)
     {
         const auto length = std::min (numSamples - start, blockLength - blockSamples);
-        if (wideKernel)
-            accumulateWide (buffer, start, length);
-        else
-            accumulate (buffer, start, length);
-
-        blockSamples += length;
+        addStretch (buffer, start, length);
         start += length;
-        if (blockSamples >= blockLength)
-            finishBlock();
     }
+}
+
+void LoudnessMeter::processPair (LoudnessMeter& a, const juce::AudioBuffer<double>& bufferA, LoudnessMeter& b,
+                                 const juce::AudioBuffer<double>& bufferB, int numSamples) noexcept
+{
+    if (numSamples < 1)
+        return;
+    if (&a == &b || a.ring.empty() || b.ring.empty() || ! a.wideKernel || ! b.wideKernel)
+    {
+        a.process (bufferA, numSamples);
+        b.process (bufferB, numSamples);
+        return;
+    }
+
+    // Each meter's stretches exactly as process cuts them, so that every sum
+    // is the same; two of the same length take one kernel call.
+    constexpr int maxLanes = 64;
+    size_t filterOfLane[maxLanes];
+    const double* inputs[maxLanes];
+    TransposedBiquad* shelves[maxLanes];
+    TransposedBiquad* highPasses[maxLanes];
+    double sums[maxLanes];
+    const bool lanesFit = a.channels.size() + b.channels.size() <= static_cast<size_t> (maxLanes);
+
+    int startA = 0, startB = 0;
+    while (startA < numSamples || startB < numSamples)
+    {
+        const int lengthA = startA < numSamples ? std::min (numSamples - startA, a.blockLength - a.blockSamples) : 0;
+        const int lengthB = startB < numSamples ? std::min (numSamples - startB, b.blockLength - b.blockSamples) : 0;
+        if (lanesFit && lengthA == lengthB)
+        {
+            const int lanesA = a.listLanes (bufferA, startA, filterOfLane, inputs, shelves, highPasses);
+            const int lanesB = b.listLanes (bufferB, startB, filterOfLane + lanesA, inputs + lanesA, shelves + lanesA,
+                                            highPasses + lanesA);
+            a.kernels.weightedSquares (inputs, lanesA + lanesB, lengthA, shelves, highPasses, sums);
+            a.addLaneSums (filterOfLane, sums, lanesA);
+            b.addLaneSums (filterOfLane + lanesA, sums + lanesA, lanesB);
+            a.endStretch (lengthA);
+            b.endStretch (lengthB);
+            startA += lengthA;
+            startB += lengthB;
+        }
+        else if (startB >= numSamples || (startA < numSamples && startA <= startB))
+        {
+            a.addStretch (bufferA, startA, lengthA);
+            startA += lengthA;
+        }
+        else
+        {
+            b.addStretch (bufferB, startB, lengthB);
+            startB += lengthB;
+        }
+    }
+}
+
+void LoudnessMeter::addStretch (const juce::AudioBuffer<double>& buffer, int start, int length) noexcept
+{
+    if (wideKernel)
+        accumulateWide (buffer, start, length);
+    else
+        accumulate (buffer, start, length);
+    endStretch (length);
+}
+
+void LoudnessMeter::endStretch (int length) noexcept
+{
+    blockSamples += length;
+    if (blockSamples >= blockLength)
+        finishBlock();
 }
 
 void LoudnessMeter::accumulate (const juce::AudioBuffer<double>& buffer, int start, int length) noexcept
@@ -148,6 +210,14 @@ void LoudnessMeter::accumulate (const juce::AudioBuffer<double>& buffer, int sta
 void LoudnessMeter::accumulateWide (const juce::AudioBuffer<double>& buffer, int start, int length) noexcept
 {
     // The wide kernel runs the channels side by side, four to a register.
+    const int lanes = listLanes (buffer, start, laneFilters.data(), laneInputs.data(), laneShelves.data(), laneHighPasses.data());
+    kernels.weightedSquares (laneInputs.data(), lanes, length, laneShelves.data(), laneHighPasses.data(), laneSums.data());
+    addLaneSums (laneFilters.data(), laneSums.data(), lanes);
+}
+
+int LoudnessMeter::listLanes (const juce::AudioBuffer<double>& buffer, int start, size_t* filterOfLane, const double** inputs,
+                              TransposedBiquad** shelves, TransposedBiquad** highPasses) noexcept
+{
     int lanes = 0;
     for (size_t k = 0; k < channels.size(); ++k)
     {
@@ -155,21 +225,23 @@ void LoudnessMeter::accumulateWide (const juce::AudioBuffer<double>& buffer, int
         if (channel < 0 || channel >= buffer.getNumChannels())
             continue;
         const auto lane = static_cast<size_t> (lanes++);
-        laneFilters[lane] = k;
-        laneInputs[lane] = buffer.getReadPointer (channel, start);
-        laneShelves[lane] = &filters[k].getShelfForProcessing();
-        laneHighPasses[lane] = &filters[k].getHighPassForProcessing();
+        filterOfLane[lane] = k;
+        inputs[lane] = buffer.getReadPointer (channel, start);
+        shelves[lane] = &filters[k].getShelfForProcessing();
+        highPasses[lane] = &filters[k].getHighPassForProcessing();
     }
-    kernels.weightedSquares (laneInputs.data(), lanes, length, laneShelves.data(), laneHighPasses.data(),
-                             laneSums.data());
+    return lanes;
+}
 
+void LoudnessMeter::addLaneSums (const size_t* filterOfLane, const double* sums, int lanes) noexcept
+{
     for (size_t lane = 0; lane < static_cast<size_t> (lanes); ++lane)
     {
-        const auto k = laneFilters[lane];
-        if (! std::isfinite (laneSums[lane]))
+        const auto k = filterOfLane[lane];
+        if (! std::isfinite (sums[lane]))
             filters[k].reset();
         else
-            blockSum += weights[k] * laneSums[lane];
+            blockSum += weights[k] * sums[lane];
     }
 }
 

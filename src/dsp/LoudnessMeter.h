@@ -48,6 +48,14 @@ public:
 
     void process (const juce::AudioBuffer<double>& buffer, int numSamples) noexcept;
 
+    // a.process (bufferA, numSamples) and b.process (bufferB, numSamples),
+    // with the same results: where the stretches that each cuts at its 100 ms
+    // blocks have the same length, the wide kernel runs the two meters'
+    // channels side by side, so that their filters' recursions hide each
+    // other's latency.
+    static void processPair (LoudnessMeter& a, const juce::AudioBuffer<double>& bufferA, LoudnessMeter& b,
+                             const juce::AudioBuffer<double>& bufferB, int numSamples) noexcept;
+
     // Any thread.
     float getShortTermLufs() const noexcept { return shortTermLufs.load (std::memory_order_relaxed); }
 
@@ -61,6 +69,13 @@ private:
     // Adds the weighted K-filtered energy of `length` samples from `start`.
     void accumulate (const juce::AudioBuffer<double>& buffer, int start, int length) noexcept;
     void accumulateWide (const juce::AudioBuffer<double>& buffer, int start, int length) noexcept;
+    // accumulate, then the end of a 100 ms block when the stretch reaches it.
+    void addStretch (const juce::AudioBuffer<double>& buffer, int start, int length) noexcept;
+    // The lanes of a wide kernel call for a stretch: returns their number.
+    int listLanes (const juce::AudioBuffer<double>& buffer, int start, size_t* filterOfLane, const double** inputs,
+                   TransposedBiquad** shelves, TransposedBiquad** highPasses) noexcept;
+    void addLaneSums (const size_t* filterOfLane, const double* sums, int lanes) noexcept;
+    void endStretch (int length) noexcept;
     void finishBlock() noexcept;
     void updateGatedReadings() noexcept;
     // Mean of the count newest ring entries.

@@ -49,24 +49,43 @@ void MeteringEngine::processOutputBlock (const juce::AudioBuffer<double>& buffer
     if (numSamples < 1 || ! prepared)
         return;
 
-    if (! buffer.hasBeenCleared())
+    updateLfePeak (buffer, numSamples);
+    outputLoudness.process (buffer, numSamples);
+}
+
+void MeteringEngine::processOutputBlocks (MeteringEngine& a, const juce::AudioBuffer<double>& bufferA, MeteringEngine& b,
+                                          const juce::AudioBuffer<double>& bufferB, int numSamples) noexcept
+{
+    if (&a == &b || numSamples < 1 || ! a.prepared || ! b.prepared)
     {
-        for (const auto channel : lfeChannels)
-        {
-            if (channel < 0 || channel >= buffer.getNumChannels())
-                continue;
-            const auto* samples = buffer.getReadPointer (channel);
-            for (int i = 0; i < numSamples; ++i)
-            {
-                // Non-finite samples count as silence (the comparison skips NaN).
-                const auto magnitude = std::abs (samples[i]);
-                if (magnitude > lfePeak && magnitude <= std::numeric_limits<double>::max())
-                    lfePeak = magnitude;
-            }
-        }
+        a.processOutputBlock (bufferA, numSamples);
+        b.processOutputBlock (bufferB, numSamples);
+        return;
     }
 
-    outputLoudness.process (buffer, numSamples);
+    a.updateLfePeak (bufferA, numSamples);
+    b.updateLfePeak (bufferB, numSamples);
+    LoudnessMeter::processPair (a.outputLoudness, bufferA, b.outputLoudness, bufferB, numSamples);
+}
+
+void MeteringEngine::updateLfePeak (const juce::AudioBuffer<double>& buffer, int numSamples) noexcept
+{
+    if (buffer.hasBeenCleared())
+        return;
+
+    for (const auto channel : lfeChannels)
+    {
+        if (channel < 0 || channel >= buffer.getNumChannels())
+            continue;
+        const auto* samples = buffer.getReadPointer (channel);
+        for (int i = 0; i < numSamples; ++i)
+        {
+            // Non-finite samples count as silence (the comparison skips NaN).
+            const auto magnitude = std::abs (samples[i]);
+            if (magnitude > lfePeak && magnitude <= std::numeric_limits<double>::max())
+                lfePeak = magnitude;
+        }
+    }
 }
 
 MeterSnapshot MeteringEngine::updateMeterSnapshot (const juce::AudioBuffer<double>& buffer, int numSamples,
@@ -75,7 +94,30 @@ MeterSnapshot MeteringEngine::updateMeterSnapshot (const juce::AudioBuffer<doubl
     const auto truePeak = truePeakMeter.process (buffer, numSamples);
     readouts.update (s, truePeak);
     processOutputBlock (buffer, numSamples);
+    return publishSnapshot();
+}
 
+MeterSnapshot MeteringEngine::updateMeterSnapshot (const juce::AudioBuffer<double>& input,
+                                                   const juce::AudioBuffer<double>& output, int numSamples,
+                                                   const ClipStatistics& s) noexcept
+{
+    const auto truePeak = truePeakMeter.process (output, numSamples);
+    readouts.update (s, truePeak);
+    if (numSamples < 1 || ! prepared)
+    {
+        processInputBlock (input, numSamples);
+        processOutputBlock (output, numSamples);
+    }
+    else
+    {
+        updateLfePeak (output, numSamples);
+        LoudnessMeter::processPair (inputLoudness, input, outputLoudness, output, numSamples);
+    }
+    return publishSnapshot();
+}
+
+MeterSnapshot MeteringEngine::publishSnapshot() noexcept
+{
     MeterSnapshot next;
     readouts.writeTo (next);
     next.integratedLufs = getIntegratedLoudness();

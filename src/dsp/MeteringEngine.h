@@ -51,6 +51,11 @@ public:
     void processInputBlock (const juce::AudioBuffer<double>& buffer, int numSamples) noexcept;
     void processOutputBlock (const juce::AudioBuffer<double>& buffer, int numSamples) noexcept;
 
+    // a.processOutputBlock (bufferA, numSamples), then b's, with the same
+    // results; their loudness filters run side by side where they can.
+    static void processOutputBlocks (MeteringEngine& a, const juce::AudioBuffer<double>& bufferA, MeteringEngine& b,
+                                     const juce::AudioBuffer<double>& bufferB, int numSamples) noexcept;
+
     // Recomputed whenever a 100 ms output block finishes.
     float getIntegratedLoudness() const noexcept { return outputLoudness.getIntegratedLoudness(); }
     float getLoudnessRange() const noexcept { return outputLoudness.getLoudnessRange(); }
@@ -68,6 +73,12 @@ public:
     // output loudness, then the new snapshot, which is published and returned.
     MeterSnapshot updateMeterSnapshot (const juce::AudioBuffer<double>& buffer, int numSamples,
                                        const ClipStatistics& s) noexcept;
+
+    // processInputBlock (input, numSamples), then the snapshot step of the
+    // output block, with the same results; the input's and the output's
+    // loudness filters run side by side.
+    MeterSnapshot updateMeterSnapshot (const juce::AudioBuffer<double>& input, const juce::AudioBuffer<double>& output,
+                                       int numSamples, const ClipStatistics& s) noexcept;
 
     // Any thread: the last published snapshot, always one whole record.
     MeterSnapshot readSnapshot() const noexcept { return snapshot.read(); }
@@ -119,6 +130,9 @@ public:
     bool usesWideLoudnessKernel() const noexcept { return outputLoudness.usesWideKernel(); }
 
 private:
+    void updateLfePeak (const juce::AudioBuffer<double>& buffer, int numSamples) noexcept;
+    MeterSnapshot publishSnapshot() noexcept;
+
     double sampleRate = 48000.0;
     bool prepared = false;
     std::vector<int> lfeChannels;

@@ -6,9 +6,20 @@ namespace NonFiniteSamples
 {
 bool anyIn (const double* samples, int numSamples) noexcept
 {
+    // NaN or infinity anywhere makes its lane's sum NaN. Sums of their own
+    // let the lanes run side by side instead of one addition after another.
+    constexpr int lanes = 8;
+    double sums[lanes] = {};
+    int i = 0;
+    for (; i + lanes <= numSamples; i += lanes)
+        for (int lane = 0; lane < lanes; ++lane)
+            sums[lane] += samples[i + lane] * 0.0;
+    for (; i < numSamples; ++i)
+        sums[0] += samples[i] * 0.0;
+
     double sum = 0.0;
-    for (int i = 0; i < numSamples; ++i)
-        sum += samples[i] * 0.0; // NaN or infinity anywhere makes the sum NaN
+    for (const auto laneSum : sums)
+        sum += laneSum;
     return sum != 0.0;
 }
 

@@ -295,7 +295,7 @@ void OversamplingStage::upsample (const double* const* in, int numSamples, doubl
         for (int start = 0; start < numSamples; start += chunkSize)
         {
             const int n = std::min (chunkSize, numSamples - start);
-            std::memcpy (current, source + start, static_cast<size_t> (n) * sizeof (double));
+            std::copy (source + start, source + start + n, current);
 
             kernels.up (current, n, even, evenTapCount, odd, oddTapCount, target + 2 * start);
 

@@ -6,6 +6,11 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+ #include <emmintrin.h>
+ #define K48_TRUE_PEAK_SSE2 1
+#endif
+
 namespace
 {
 
@@ -44,17 +49,32 @@ Design designFor (double sampleRate) noexcept
     return { 1, 0, 0.0 };
 }
 
-// Four running maxima in independent lanes, so the loop vectorises.
+// Four running maxima in independent lanes (the compiler keeps them apart
+// but does not pair them into registers; the SSE2 form does). A magnitude
+// replaces a lane's maximum only when it is larger, so NaN never does.
 double largestMagnitude (const double* values, int length) noexcept
 {
     double lanes[4] = {};
     int n = 0;
+#if K48_TRUE_PEAK_SSE2
+    const __m128d signBit = _mm_set1_pd (-0.0);
+    __m128d low = _mm_setzero_pd(), high = _mm_setzero_pd();
+    for (; n + 4 <= length; n += 4)
+    {
+        // max_pd (a, b) is a > b ? a : b.
+        low = _mm_max_pd (_mm_andnot_pd (signBit, _mm_loadu_pd (values + n)), low);
+        high = _mm_max_pd (_mm_andnot_pd (signBit, _mm_loadu_pd (values + n + 2)), high);
+    }
+    _mm_storeu_pd (lanes, low);
+    _mm_storeu_pd (lanes + 2, high);
+#else
     for (; n + 4 <= length; n += 4)
         for (int lane = 0; lane < 4; ++lane)
         {
             const auto magnitude = std::abs (values[n + lane]);
             lanes[lane] = magnitude > lanes[lane] ? magnitude : lanes[lane];
         }
+#endif
     for (; n < length; ++n)
         lanes[0] = std::max (lanes[0], std::abs (values[n]));
     return std::max (std::max (lanes[0], lanes[1]), std::max (lanes[2], lanes[3]));

@@ -228,14 +228,13 @@ void PluginProcessor::processSlice (juce::AudioBuffer<double>& buffer)
     if (meterResetRequested.exchange (false))
         meteringEngine.reset (false);
 
-    meteringEngine.processInputBlock (*measured, numSamples);
-
     clipperEngine.setParameters (finiteOr (driveValue.load(), 0.0f), FlavourIndex::fromValue (flavorValue.load()));
 
     // Bypassed audio comes out as late as processed audio does; processed
     // blocks only feed the delay, so either switch continues one timeline.
     if (bypassed)
     {
+        meteringEngine.processInputBlock (*measured, numSamples);
         wasBypassed = true;
         recentInput.push (buffer, ins, numSamples);
         bypassDelayLine.process (buffer, ins, numSamples);
@@ -252,11 +251,29 @@ void PluginProcessor::processSlice (juce::AudioBuffer<double>& buffer)
     recentInput.push (buffer, ins, numSamples);
     bypassDelayLine.push (buffer, ins, numSamples);
 
+    // The input's loudness is measured beside the output's at the end of the
+    // block, from a copy of the input, which processing overwrites.
+    const int measuredChannels = buffer.getNumChannels();
+    const bool inputKept = measuredChannels <= cleanInput.getNumChannels() && numSamples <= cleanInput.getNumSamples();
+    if (inputKept)
+        for (int channel = 0; channel < measuredChannels; ++channel)
+            cleanInput.copyFrom (channel, 0, buffer, channel, 0, numSamples);
+    else
+        meteringEngine.processInputBlock (buffer, numSamples);
+
     runClipChain (buffer, numSamples);
     restartNonFiniteChannels (buffer, numSamples, ins);
     applyCeiling (buffer, numSamples, ins);
     applyTrim (buffer, numSamples, ins);
-    updateMeterSnapshot (buffer, numSamples);
+    if (inputKept)
+    {
+        const juce::AudioBuffer<double> input (cleanInput.getArrayOfWritePointers(), measuredChannels, numSamples);
+        meterSnapshot = meteringEngine.updateMeterSnapshot (input, buffer, numSamples, clipperEngine.statistics);
+    }
+    else
+    {
+        updateMeterSnapshot (buffer, numSamples);
+    }
     applyMatchGain (buffer, numSamples, ins, false);
 }
 

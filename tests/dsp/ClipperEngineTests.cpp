@@ -16,6 +16,7 @@
 #include "dsp/DryDelayLine.h"
 #include "dsp/Oversampler.h"
 #include "support/PinkNoise.h"
+#include "support/WideKernelTestSupport.h"
 
 //==============================================================================
 // Counts the allocations of the calling thread while a test asks for it; every
@@ -735,6 +736,182 @@ TEST (ClipperEngine, MatchesThePlainStepsOnALongDrivenSignal)
             EXPECT_GT (clipped, 1000);
             EXPECT_TRUE (wasIdleAfterActive); // the signal exercised both fades
         }
+}
+
+//==============================================================================
+namespace
+{
+// 8x material as the clipper sees it: host-rate pink noise through the
+// oversampler. Channels 0 to 2 and 5 carry one hot noise (peaks near -6 dBFS
+// before the drive, so the gain reduction works much of the time), channel 3
+// loud bursts with quiet gaps (the detector switches off and the fades run
+// out), channel 4 a quiet noise that never wakes the detector.
+juce::AudioBuffer<double> hotVariedMaterial (double hostRate, int hostSamples)
+{
+    constexpr int channels = 6;
+    juce::AudioBuffer<double> host (channels, hostSamples);
+    const auto hot = pinkNoise (static_cast<size_t> (hostSamples), 31u);
+    const auto bursts = burstSignal (static_cast<size_t> (hostSamples), hostRate, 32u);
+    const auto quiet = pinkNoise (static_cast<size_t> (hostSamples), 33u);
+    for (int i = 0; i < hostSamples; ++i)
+    {
+        const auto n = static_cast<size_t> (i);
+        for (int c : { 0, 1, 2, 5 })
+            host.setSample (c, i, 0.125 * hot[n]);
+        host.setSample (3, i, 0.5 * bursts[n]);
+        host.setSample (4, i, 0.01 * quiet[n]);
+    }
+
+    constexpr int block = 512;
+    Oversampler oversampler;
+    oversampler.prepare (hostRate, block, channels);
+    juce::AudioBuffer<double> high (channels, Oversampler::factor * hostSamples);
+    juce::AudioBuffer<double> piece (channels, block);
+    for (int start = 0; start < hostSamples; start += block)
+    {
+        const int n = std::min (block, hostSamples - start);
+        for (int c = 0; c < channels; ++c)
+            piece.copyFrom (c, 0, host, c, start, n);
+        const int highN = oversampler.processUp (piece, n);
+        for (int c = 0; c < channels; ++c)
+            high.copyFrom (c, Oversampler::factor * start, oversampler.getOversampledBuffer(), c, 0, highN);
+    }
+    return high;
+}
+
+// The fields the gain reduction's recursion carries, bit for bit.
+void expectSameRecursionStates (const ClipperEngine& wide, const ClipperEngine& plain)
+{
+    const auto& a = wide.getChannelStates();
+    const auto& b = plain.getChannelStates();
+    ASSERT_EQ (a.size(), b.size());
+    for (size_t k = 0; k < a.size(); ++k)
+    {
+        SCOPED_TRACE (testing::Message() << "channel state " << k);
+        EXPECT_EQ (a[k].gainDb, b[k].gainDb);
+        EXPECT_EQ (a[k].gainVelocity, b[k].gainVelocity);
+        EXPECT_EQ (a[k].transientDb, b[k].transientDb);
+        EXPECT_EQ (a[k].envelope, b[k].envelope);
+        EXPECT_EQ (a[k].active, b[k].active);
+        EXPECT_EQ (a[k].fade, b[k].fade);
+        EXPECT_EQ (a[k].previousMagnitude, b[k].previousMagnitude);
+        EXPECT_EQ (a[k].windowBoostDb, b[k].windowBoostDb);
+        EXPECT_EQ (a[k].windowCount, b[k].windowCount);
+        EXPECT_EQ (a[k].windowIndex, b[k].windowIndex);
+        EXPECT_EQ (a[k].sampleCounter, b[k].sampleCounter);
+        EXPECT_TRUE (a[k].window == b[k].window);
+    }
+}
+} // namespace
+
+// The wide path against the plain loop on hot, varied material, in blocks of
+// odd lengths around the active stretches and the follower's control points,
+// through flavour and drive changes, a channel restarted on its own (so its
+// control phase differs from the others) and a state outside the range that
+// processing reaches. The dB recursion runs the plain steps: every channel
+// state stays bit for bit the plain engine's. Only the linear transient gain
+// comes from the vector exponential; it moves samples by a few units of
+// 1e-16 (more through SHARP's resonant input filter, up to the signal path's
+// bound) and could change a clip count only for a sample within a few ulp of
+// the ceiling, which this material does not hold.
+TEST (ClipperEngine, WidePathRunsThePlainRecursionOnHotVariedMaterial)
+{
+    if (! WideKernelTestSupport::wideKernelsAvailable())
+        GTEST_SKIP() << "no wide kernels on this processor";
+
+    struct Segment
+    {
+        double from; // share of the material
+        int flavour;
+        float driveDb;
+    };
+    const Segment segments[] = { { 0.0, 1, 12.0f }, { 0.3, 0, 12.0f }, { 0.5, 2, 18.0f }, { 0.7, 1, 9.0f }, { 0.85, 1, 15.0f } };
+    const double bounds[] = { 1.0e-14, 1.0e-14, 5.0e-13 }; // VINTAGE, MODERN, SHARP
+    constexpr int blockLengths[] = { 1, 2, 3, 7, 31, 255, 256, 257, 383, 384, 385, 1000, 2047, 4096, 4097 };
+    constexpr int channels = 6;
+
+    for (const double hostRate : { 48000.0, 44100.0 })
+    {
+        SCOPED_TRACE (testing::Message() << hostRate << " Hz");
+        const auto input = hotVariedMaterial (hostRate, static_cast<int> (0.5 * hostRate));
+        const int length = input.getNumSamples();
+
+        ClipperEngine wide, plain;
+        wide.prepare (8.0 * hostRate, 4097, channels);
+        {
+            const KernelChoice::ScopedLimit plainOnly (KernelChoice::Level::plain);
+            plain.prepare (8.0 * hostRate, 4097, channels);
+        }
+        ASSERT_EQ (wide.getKernelLevel(), KernelChoice::Level::avx2);
+        ASSERT_EQ (plain.getKernelLevel(), KernelChoice::Level::plain);
+
+        juce::AudioBuffer<double> a (channels, 4097), b (channels, 4097);
+        double worst[3] = {};
+        int64_t clipped = 0;
+        bool fadedIn = false, fadedOutAfterwards = false, restarted = false, outOfRange = false;
+        size_t segment = 0;
+        for (int start = 0, turn = 0; start < length; ++turn)
+        {
+            const int n = std::min (blockLengths[turn % static_cast<int> (std::size (blockLengths))], length - start);
+            while (segment + 1 < std::size (segments) && start >= segments[segment + 1].from * length)
+                ++segment;
+            const auto& current = segments[segment];
+            wide.setParameters (current.driveDb, current.flavour);
+            plain.setParameters (current.driveDb, current.flavour);
+
+            if (! restarted && start >= length / 5)
+            {
+                // As the processor restarts a channel whose output went bad.
+                wide.getChannelStates()[5].reset (wide.getWindowLength());
+                plain.getChannelStates()[5].reset (plain.getWindowLength());
+                restarted = true;
+            }
+            if (! outOfRange && start >= length / 8)
+            {
+                // A transient term above its cap, which no processing reaches:
+                // the wide engine takes the plain loop for it.
+                for (auto* engine : { &wide, &plain })
+                {
+                    engine->getChannelStates()[1].transientDb = 4.5;
+                    engine->getChannelStates()[1].fade = 0.5;
+                }
+                outOfRange = true;
+            }
+
+            for (int c = 0; c < channels; ++c)
+            {
+                a.copyFrom (c, 0, input, c, start, n);
+                b.copyFrom (c, 0, input, c, start, n);
+            }
+            wide.processBlock (a, -1, n);
+            plain.processBlock (b, -1, n);
+
+            SCOPED_TRACE (testing::Message() << "block at " << start << ", " << n << " samples, flavour " << current.flavour);
+            const double bound = bounds[current.flavour];
+            for (int c = 0; c < channels; ++c)
+                worst[current.flavour] = std::max (worst[current.flavour],
+                                                   WideKernelTestSupport::largestDifference (a.getReadPointer (c), b.getReadPointer (c), n));
+            EXPECT_EQ (wide.statistics.clippedSamples, plain.statistics.clippedSamples);
+            EXPECT_EQ (wide.statistics.clippedPerChannel, plain.statistics.clippedPerChannel);
+            const double peakBound = bound * std::max (1.0, plain.statistics.inputPeak);
+            EXPECT_NEAR (wide.statistics.inputPeak, plain.statistics.inputPeak, peakBound);
+            EXPECT_NEAR (wide.statistics.outputPeak, plain.statistics.outputPeak, bound);
+            expectSameRecursionStates (wide, plain);
+            if (HasFailure())
+                return;
+
+            clipped += plain.statistics.clippedSamples;
+            const auto& bursts = plain.getChannelStates()[3];
+            fadedIn = fadedIn || bursts.fade == 1.0;
+            fadedOutAfterwards = fadedOutAfterwards || (fadedIn && bursts.fade == 0.0 && bursts.gainDb == 0.0);
+            start += n;
+        }
+
+        for (int flavour = 0; flavour < 3; ++flavour)
+            EXPECT_LE (worst[flavour], bounds[flavour]) << "flavour " << flavour;
+        EXPECT_GT (clipped, 10000);
+        EXPECT_TRUE (fadedOutAfterwards); // the bursts ran both fades
+    }
 }
 
 TEST (ClipperEngine, SignalPathAllocatesNothingAfterPrepare)

@@ -23,16 +23,18 @@ TEST (NonFiniteSamples, FindsNaNAndInfinityAnywhereButNeverInFiniteExtremes)
     };
     for (const auto& c : { Case { 0.0, false }, Case { -0.0, false }, Case { largest, false }, Case { -largest, false },
                            Case { tiniest, false }, Case { notANumber, true }, Case { infinity, true }, Case { -infinity, true } })
-        for (const int position : { 0, 17, 63 })
-        {
-            juce::AudioBuffer<double> buffer (3, 64);
-            buffer.clear();
-            buffer.setSample (2, position, c.sample);
-            EXPECT_EQ (NonFiniteSamples::anyIn (buffer.getReadPointer (2), 64), c.nonFinite) << c.sample;
-            EXPECT_EQ (NonFiniteSamples::anyIn (buffer, 3, 64), c.nonFinite) << c.sample;
-            EXPECT_FALSE (NonFiniteSamples::anyIn (buffer, 2, 64)) << "only the channels asked about count";
-            EXPECT_EQ (NonFiniteSamples::anyIn (buffer, 3, position), false) << "nor samples past the length";
-        }
+        // Lengths with and without a tail after the scan's groups of samples.
+        for (const int length : { 64, 67 })
+            for (const int position : { 0, 17, length - 1 })
+            {
+                juce::AudioBuffer<double> buffer (3, length);
+                buffer.clear();
+                buffer.setSample (2, position, c.sample);
+                EXPECT_EQ (NonFiniteSamples::anyIn (buffer.getReadPointer (2), length), c.nonFinite) << c.sample;
+                EXPECT_EQ (NonFiniteSamples::anyIn (buffer, 3, length), c.nonFinite) << c.sample;
+                EXPECT_FALSE (NonFiniteSamples::anyIn (buffer, 2, length)) << "only the channels asked about count";
+                EXPECT_EQ (NonFiniteSamples::anyIn (buffer, 3, position), false) << "nor samples past the length";
+            }
 }
 
 TEST (NonFiniteSamples, ReplacedSamplesBecomeSilenceAndTheRestStaysExact)

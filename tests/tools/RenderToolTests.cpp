@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <vector>
 
 using namespace RenderToolSupport;
 
@@ -247,6 +249,61 @@ TEST_F (RenderToolTest, ParametersFromTheCommandLineReachThePlugin)
         EXPECT_NEAR (toDb (peak), -6.2, 0.05);
         EXPECT_GT ((double) json["wholeFile"]["clippedSamplesPercent"], 1.0);
     }
+}
+
+// The whole-file clip figures count exactly the samples that Drive takes
+// above the ceiling, compared as the clipper compares (the sample in double
+// times the drive gain): here samples on the last floats on either side of
+// that line for a 12 dB drive into MODERN, of both signs, on both channels,
+// in blocks of an odd length. Non-finite samples count nowhere and stay out
+// of the peaks.
+TEST_F (RenderToolTest, ClipFiguresCountExactlyAtTheCeilingAndSkipNonFiniteSamples)
+{
+    const double gain = std::pow (10.0, 12.0 / 20.0);
+    const double ceiling = 0.97724; // MODERN
+    const auto line = (float) (ceiling / gain);
+    std::vector<float> nearTheLine { line };
+    for (int step = 0; step < 4; ++step)
+    {
+        nearTheLine.push_back (std::nextafter (nearTheLine.back(), 1.0f));
+        nearTheLine.insert (nearTheLine.begin(), std::nextafter (nearTheLine.front(), 0.0f));
+    }
+
+    constexpr int frames = 10000;
+    const float loudest = 0.9f;
+    juce::AudioBuffer<float> input (2, frames);
+    juce::int64 clipped = 0;
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 0; i < frames; ++i)
+        {
+            float sample = nearTheLine[(size_t) (i + channel) % nearTheLine.size()];
+            if (i % 3 == 0)
+                sample = -sample;
+            if (i == 500 + channel)
+                sample = loudest;
+            if (i % 997 == 1)
+                sample = std::numeric_limits<float>::quiet_NaN();
+            if (i % 991 == 2)
+                sample = i % 2 == 0 ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
+            input.setSample (channel, i, sample);
+            clipped += std::isfinite (sample) && std::abs ((double) sample * gain) > ceiling ? 1 : 0;
+        }
+    ASSERT_GT (clipped, 1000);
+    ASSERT_LT (clipped, 2 * frames - 1000);
+
+    const auto inputFile = file ("line.wav");
+    writeAudioFile (inputFile, input, sampleRate, FileFormat::wav, 32);
+    const auto run = runTool ({ inputFile.getFullPathName(), file ("line-out.wav").getFullPathName(), "--drive", "12",
+                                "--block", "333", "--json" },
+                              false);
+    ASSERT_EQ (run.exitCode, 0);
+    const auto wholeFile = parseJson (run.output)["wholeFile"];
+
+    // One sample more or less would move the share by 0.005 %.
+    EXPECT_NEAR ((double) wholeFile["clippedSamplesPercent"], 100.0 * (double) clipped / (2.0 * frames), 0.00005);
+    EXPECT_NEAR ((double) wholeFile["clipShareFrontPercent"], 100.0 * (double) clipped / (2.0 * frames), 0.00005);
+    EXPECT_NEAR ((double) wholeFile["inputSamplePeakDb"], toDb (loudest), 0.00005);
+    EXPECT_NEAR ((double) wholeFile["deepestClipDepthDb"], toDb ((double) loudest * gain / ceiling), 0.00005);
 }
 
 // 64-bit processing gives the same file as 32-bit blocks: the plug-in works in

@@ -253,22 +253,25 @@ bool Encoder::write (const juce::AudioBuffer<float>& block, int startFrame, int 
         interleavedFrames = numFrames;
     }
 
+    // Channel by channel into every channels-th slot: the source pointer stays
+    // in a register, where a frame-by-frame loop reloads the buffer's channel
+    // table after every byte store.
     const auto bigEndian = description.format == Format::aiff;
-    auto* out = interleaved.get();
-    for (int i = 0; i < numFrames; ++i)
+    const auto stride = (size_t) channels * bytesPerSample;
+    for (int channel = 0; channel < channels; ++channel)
     {
-        for (int channel = 0; channel < channels; ++channel)
+        const auto* source = block.getReadPointer (channel, startFrame);
+        auto* out = interleaved.get() + (size_t) channel * bytesPerSample;
+        for (int i = 0; i < numFrames; ++i, out += stride)
         {
             juce::uint32 bits = 0;
-            const auto sample = block.getSample (channel, startFrame + i);
-            std::memcpy (&bits, &sample, sizeof (bits));
+            std::memcpy (&bits, source + i, sizeof (bits));
             bits = bigEndian ? juce::ByteOrder::swapIfLittleEndian (bits) : juce::ByteOrder::swapIfBigEndian (bits);
             std::memcpy (out, &bits, sizeof (bits));
-            out += sizeof (bits);
         }
     }
 
-    if (! target.write (interleaved.get(), (size_t) (out - interleaved.get())))
+    if (! target.write (interleaved.get(), (size_t) numFrames * stride))
     {
         error = target.getError();
         return false;

@@ -5,7 +5,9 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 // The report's figures for the whole file, measured by the tool on the
 // samples it hands the plug-in and the samples it writes, so they describe
@@ -50,17 +52,22 @@ public:
 
     void prepare (const Settings& settings);
 
-    // Blocks in the layout's channel order.
+    // Blocks in the layout's channel order. The input's loudness is measured
+    // when the output of the same host block comes, beside the output's, so
+    // each addInput is followed by an addOutput (of no frames, if need be).
     void addInput (const juce::AudioBuffer<float>& block, int numFrames);
     void addOutput (const juce::AudioBuffer<float>& block, int startFrame, int numFrames);
 
     WholeFileFigures getFigures() const;
 
 private:
-    void copyToDouble (const juce::AudioBuffer<float>& block, int startFrame, int numFrames);
+    void measurePendingInput();
 
     Settings settings;
     std::vector<int> mainChannels, lfeChannels, groupOfMainChannel;
+    std::vector<int> mainIndexOfChannel; // -1 for channels the clipper leaves out
+    std::vector<bool> isLfeChannel;
+    std::int32_t clipThreshold = 0; // bits of the smallest magnitude Drive takes above the ceiling
     int groupSizes[3] = {};
 
     double inputPeak = 0.0, outputPeak = 0.0, truePeakMax = 0.0, lfePeak = 0.0;
@@ -69,7 +76,8 @@ private:
     juce::int64 clippedInGroup[3] = {};
     juce::int64 framesSeen = 0;
 
-    juce::AudioBuffer<double> doubleBlock;
+    juce::AudioBuffer<double> doubleBlock, inputBlock;
+    int pendingInputFrames = 0; // of inputBlock, not yet measured
     TruePeakMeter truePeakMeter;
     MeteringEngine inputLoudness, outputLoudness;
 };

@@ -10,9 +10,19 @@ struct ClipStretchStatistics
     int64_t clipped; // magnitudes reaching the curve above the ceiling
 };
 
-// The clipper's per-sample curve stage as plain functions, so the engine can
-// take the AVX2 versions at prepare time (the baseline engine keeps its own
-// fused loop, the reference these are tested against).
+// Where a rise of the driven magnitude from one sample to the next starts to
+// count for the clipper's transient term, and where the term reaches its cap.
+struct TransientRiseLimits
+{
+    double riseLevel; // magnitudes at or below it never count
+    double sampleRate; // a rise is (now - before) x sampleRate
+    double onsetRatio; // now / before below it: no term
+    double capRatio; // now / before above it: the 3 dB cap
+};
+
+// The clipper's per-sample stages as plain functions, so the engine can take
+// the AVX2 versions at prepare time (the baseline engine keeps its own fused
+// loops, the reference these are tested against).
 struct ClipperKernels
 {
     // MODERN's curve stage in place over `count` samples of one channel: adds
@@ -27,12 +37,31 @@ struct ClipperKernels
     using Exponential = void (*) (const double* in, double* out, int count) noexcept;
 
     // The leading samples of `count` that stay below onLevel once multiplied
-    // by drive: they are replaced by that product and their number returned.
-    using IdleStretch = int (*) (double* samples, int count, double drive, double onLevel) noexcept;
+    // by drive: they are replaced by that product, `peak` takes their largest
+    // magnitude and their number is returned.
+    using IdleStretch = int (*) (double* samples, int count, double drive, double onLevel, double& peak) noexcept;
+
+    // The gain reduction of an active stretch whose dB recursion has run, in
+    // place over `count` samples: x = sample x drive becomes
+    // ((G - 1) x fades[i] + 1) x x, with G = followerGains[i] x
+    // 10^(-transientDb[i] / 20) through the exponential below (0 dB gives
+    // exactly 1, and a fade of 0 leaves x).
+    using ActiveGains = void (*) (double* samples, int count, double drive, const double* followerGains,
+                                  const double* transientDb, const double* fades) noexcept;
+
+    // The inputs of the gain reduction's recursion over `count` samples:
+    // magnitudes[i] = |samples[i] x drive|, and in rises[i] the transient term
+    // the rise into sample i calls for: 0 (no rise, or one below the onset),
+    // 3 (the cap), or -1 where it lies between and takes the logarithm.
+    // `previous` is the magnitude before samples[0].
+    using StretchInputs = void (*) (const double* samples, int count, double drive, double previous,
+                                    const TransientRiseLimits& limits, double* magnitudes, double* rises) noexcept;
 
     ModernStretch modernStretch;
     IdleStretch idleStretch;
     Exponential exponential;
+    ActiveGains activeGains;
+    StretchInputs stretchInputs;
 };
 
 // Only call where KernelChoice reports avx2.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "dsp/ChannelMap.h"
@@ -111,4 +113,116 @@ TEST (LoudnessKernels, EngineReadsTheSameLoudnessOnEitherPath)
         EXPECT_FLOAT_EQ (wide.getOutputShortTermLufs(), plain.getOutputShortTermLufs());
         EXPECT_FLOAT_EQ (wide.getInputShortTermLufs(), plain.getInputShortTermLufs());
     }
+}
+
+// Two meters measured as a pair read exactly what they read measured one
+// after the other: meters of different channel counts, one a few samples or
+// a whole 100 ms block ahead of the other (so that their blocks end at
+// different places, or at the same), blocks of odd lengths and ones that
+// cross several 100 ms blocks, and a non-finite sample that restarts a
+// filter on one side only.
+TEST (LoudnessKernels, PairedMetersReadExactlyAsSeparateOnes)
+{
+    struct Case
+    {
+        int channelsA, channelsB, headStart;
+    };
+    for (const auto& c : { Case { 2, 2, 0 }, Case { 2, 2, 3 }, Case { 2, 2, 4800 }, Case { 1, 11, 7 }, Case { 16, 16, 0 },
+                           Case { 5, 2, 4797 } })
+    {
+        SCOPED_TRACE (testing::Message() << c.channelsA << " and " << c.channelsB << " channels, " << c.headStart << " ahead");
+        const auto prepare = [] (LoudnessMeter& meter, int channels) {
+            std::vector<int> list;
+            for (int k = 0; k < channels; ++k)
+                list.push_back (k);
+            meter.prepare (48000.0, list, std::vector<double> (static_cast<size_t> (channels), 1.41), LoudnessMeter::Readings::gated);
+        };
+        LoudnessMeter separateA, separateB, pairedA, pairedB;
+        prepare (separateA, c.channelsA);
+        prepare (pairedA, c.channelsA);
+        prepare (separateB, c.channelsB);
+        prepare (pairedB, c.channelsB);
+
+        auto inputA = programMaterial (c.channelsA, 48000 * 5, 0.8, 40u);
+        auto inputB = programMaterial (c.channelsB, 48000 * 5 + c.headStart, 0.5, 41u);
+        inputB.setSample (0, 48000 * 2 + 123, std::numeric_limits<double>::quiet_NaN());
+
+        if (c.headStart > 0)
+        {
+            separateB.process (inputB, c.headStart);
+            pairedB.process (inputB, c.headStart);
+        }
+
+        constexpr int lengths[] = { 1, 7, 512, 509, 4800, 13000, 333 };
+        int start = 0;
+        for (int turn = 0; start < inputA.getNumSamples(); ++turn)
+        {
+            const int n = std::min (lengths[turn % static_cast<int> (std::size (lengths))], inputA.getNumSamples() - start);
+            const juce::AudioBuffer<double> blockA (inputA.getArrayOfWritePointers(), c.channelsA, start, n);
+            const juce::AudioBuffer<double> blockB (inputB.getArrayOfWritePointers(), c.channelsB, start + c.headStart, n);
+            separateA.process (blockA, n);
+            separateB.process (blockB, n);
+            LoudnessMeter::processPair (pairedA, blockA, pairedB, blockB, n);
+            start += n;
+
+            ASSERT_EQ (pairedA.getShortTermLufs(), separateA.getShortTermLufs()) << start;
+            ASSERT_EQ (pairedB.getShortTermLufs(), separateB.getShortTermLufs()) << start;
+            ASSERT_EQ (pairedA.getIntegratedLoudness(), separateA.getIntegratedLoudness()) << start;
+            ASSERT_EQ (pairedB.getIntegratedLoudness(), separateB.getIntegratedLoudness()) << start;
+            ASSERT_EQ (pairedA.getLoudnessRange(), separateA.getLoudnessRange()) << start;
+            ASSERT_EQ (pairedB.getLoudnessRange(), separateB.getLoudnessRange()) << start;
+        }
+        EXPECT_GT (separateA.getIntegratedLoudness(), -40.0f);
+        EXPECT_GT (separateB.getIntegratedLoudness(), -40.0f);
+    }
+}
+
+// The metering engine's paired steps against its single ones: the snapshot
+// step that measures the block's input too, and two engines' output blocks
+// taken together (and one engine's two blocks, which go one after the
+// other), on blocks of odd lengths.
+TEST (LoudnessKernels, PairedEngineStepsReadExactlyAsSingleOnes)
+{
+    constexpr int channels = 6;
+    const auto map = ChannelMap::fromChannelCount (channels);
+    const std::vector<int> groups (static_cast<size_t> (channels), 0);
+    const std::vector<double> weights (static_cast<size_t> (channels), 1.0);
+    MeteringEngine single, paired, singleA, singleB, pairedA, pairedB, twice, twiceSingle;
+    for (auto* engine : { &single, &paired, &singleA, &singleB, &pairedA, &pairedB, &twice, &twiceSingle })
+        engine->prepare (48000.0, map, groups, weights);
+
+    const auto input = programMaterial (channels, 48000 * 4, 0.8, 50u);
+    const auto output = programMaterial (channels, 48000 * 4, 0.4, 51u);
+    const ClipStatistics statistics;
+    int start = 0;
+    for (int turn = 0; start < input.getNumSamples(); ++turn)
+    {
+        const int n = std::min (8 * oddBlockLengths[turn % std::size (oddBlockLengths)] + 3, input.getNumSamples() - start);
+        const juce::AudioBuffer<double> in (const_cast<double* const*> (input.getArrayOfReadPointers()), channels, start, n);
+        const juce::AudioBuffer<double> out (const_cast<double* const*> (output.getArrayOfReadPointers()), channels, start, n);
+
+        single.processInputBlock (in, n);
+        const auto expected = single.updateMeterSnapshot (out, n, statistics);
+        const auto actual = paired.updateMeterSnapshot (in, out, n, statistics);
+        singleA.processOutputBlock (in, n);
+        singleB.processOutputBlock (out, n);
+        MeteringEngine::processOutputBlocks (pairedA, in, pairedB, out, n);
+        twiceSingle.processOutputBlock (in, n);
+        twiceSingle.processOutputBlock (out, n);
+        MeteringEngine::processOutputBlocks (twice, in, twice, out, n);
+        start += n;
+
+        ASSERT_EQ (actual.integratedLufs, expected.integratedLufs) << start;
+        ASSERT_EQ (actual.loudnessRange, expected.loudnessRange) << start;
+        ASSERT_EQ (actual.truePeakDb, expected.truePeakDb) << start;
+        ASSERT_EQ (paired.getInputShortTermLufs(), single.getInputShortTermLufs()) << start;
+        ASSERT_EQ (paired.getOutputShortTermLufs(), single.getOutputShortTermLufs()) << start;
+        for (const auto& [p, s] : { std::pair { &pairedA, &singleA }, std::pair { &pairedB, &singleB }, std::pair { &twice, &twiceSingle } })
+        {
+            ASSERT_EQ (p->getIntegratedLoudness(), s->getIntegratedLoudness()) << start;
+            ASSERT_EQ (p->getLoudnessRange(), s->getLoudnessRange()) << start;
+            ASSERT_EQ (p->getOutputShortTermLufs(), s->getOutputShortTermLufs()) << start;
+        }
+    }
+    EXPECT_GT (single.getIntegratedLoudness(), -40.0f);
 }
