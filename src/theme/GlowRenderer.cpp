@@ -268,35 +268,42 @@ void compositeGlowLayers (juce::Graphics& g, const GlowLayers& layers, juce::Rec
 
 namespace
 {
+// From the first to the last pixel in which two rows of `width` pixels
+// differ (empty when they are alike).
+juce::Range<int> differingRun (const juce::uint8* a, const juce::uint8* b, int width, size_t stride)
+{
+    if (std::memcmp (a, b, (size_t) width * stride) == 0)
+        return {};
+
+    int first = 0;
+    while (std::memcmp (a + (size_t) first * stride, b + (size_t) first * stride, stride) == 0)
+        ++first;
+    int end = width;
+    while (std::memcmp (a + (size_t) (end - 1) * stride, b + (size_t) (end - 1) * stride, stride) == 0)
+        --end;
+    return { first, end };
+}
+
 // The smallest rectangle holding every pixel in which two images of the same
 // size differ (empty when they are alike).
 juce::Rectangle<int> differingPixels (const juce::Image& before, const juce::Image& after)
 {
     const juce::Image::BitmapData a (before, juce::Image::BitmapData::readOnly);
     const juce::Image::BitmapData b (after, juce::Image::BitmapData::readOnly);
-    const auto stride = (size_t) a.pixelStride;
-    const auto rowBytes = (size_t) a.width * stride;
-    int top = -1, bottom = -1, left = a.width, right = -1;
+    int top = -1, bottom = -1, left = a.width, right = 0;
     for (int y = 0; y < a.height; ++y)
     {
-        const auto* p = a.getLinePointer (y);
-        const auto* q = b.getLinePointer (y);
-        if (std::memcmp (p, q, rowBytes) == 0)
+        const auto run = differingRun (a.getLinePointer (y), b.getLinePointer (y), a.width, (size_t) a.pixelStride);
+        if (run.isEmpty())
             continue;
 
         if (top < 0)
             top = y;
-        bottom = y;
-        int x = 0;
-        while (std::memcmp (p + (size_t) x * stride, q + (size_t) x * stride, stride) == 0)
-            ++x;
-        left = juce::jmin (left, x);
-        x = a.width - 1;
-        while (std::memcmp (p + (size_t) x * stride, q + (size_t) x * stride, stride) == 0)
-            --x;
-        right = juce::jmax (right, x);
+        bottom = y + 1;
+        left = juce::jmin (left, run.getStart());
+        right = juce::jmax (right, run.getEnd());
     }
-    return top < 0 ? juce::Rectangle<int>() : juce::Rectangle<int> (left, top, right - left + 1, bottom - top + 1);
+    return top < 0 ? juce::Rectangle<int>() : juce::Rectangle<int> (left, top, right - left, bottom - top);
 }
 
 // How far the blur of `sigma` carries a pixel along a row or a column.
@@ -339,25 +346,19 @@ juce::Rectangle<int> reblurLayer (juce::Image& layer, const juce::Image& content
     const juce::Image::BitmapData from (piece, juce::Image::BitmapData::readOnly);
     juce::Image::BitmapData to (layer, juce::Image::BitmapData::readWrite);
     const auto stride = (size_t) to.pixelStride;
-    const auto rowBytes = (size_t) affected.getWidth() * stride;
     int top = -1, bottom = -1, left = affected.getRight(), right = affected.getX();
     for (int y = affected.getY(); y < affected.getBottom(); ++y)
     {
         auto* target = to.getPixelPointer (affected.getX(), y);
         const auto* blurred = from.getPixelPointer (affected.getX() - source.getX(), y - source.getY());
-        if (std::memcmp (target, blurred, rowBytes) == 0)
+        const auto run = differingRun (target, blurred, affected.getWidth(), stride);
+        if (run.isEmpty())
             continue;
 
-        int x = 0;
-        while (std::memcmp (target + (size_t) x * stride, blurred + (size_t) x * stride, stride) == 0)
-            ++x;
-        int end = affected.getWidth();
-        while (std::memcmp (target + (size_t) (end - 1) * stride, blurred + (size_t) (end - 1) * stride, stride) == 0)
-            --end;
-        left = juce::jmin (left, affected.getX() + x);
-        right = juce::jmax (right, affected.getX() + end);
+        left = juce::jmin (left, affected.getX() + run.getStart());
+        right = juce::jmax (right, affected.getX() + run.getEnd());
 
-        std::memcpy (target, blurred, rowBytes);
+        std::memcpy (target, blurred, (size_t) affected.getWidth() * stride);
         if (top < 0)
             top = y;
         bottom = y + 1;
@@ -621,7 +622,7 @@ void drawCachedGlow (juce::Graphics& g, GlowCache& entry, std::uint64_t key,
             const float scale = layerScaleFor (area);
             auto content = drawGlowContent (area, scale, draw);
             // Same area and scale: the layers are blurred again only where the
-            // content changed, and only the rows that differ need resampling.
+            // content changed, and only the pixels that differ need resampling.
             if (entry.area == area && entry.scale == scale && entry.tight.isValid() && entry.content.isValid()
                 && entry.content.getBounds() == content.getBounds())
             {
